@@ -1,0 +1,48 @@
+// CmorvoApp: start-up in its fixed order, and the About box.
+#include "MorvoApp.h"
+
+#include <new>
+
+#include "AboutDlg.h"
+#include "MainFrame.h"
+#include "ResourceTypes.h"
+#include "resource.h"
+
+const platform::MessageMap<CmorvoApp> CmorvoApp::messageMap{
+    platform::OnCommandEntry(ID_APP_ABOUT, &CmorvoApp::OnAppAbout),
+};
+
+CmorvoApp::CmorvoApp() = default;
+
+bool CmorvoApp::OnMessage(platform::Message& msg)
+{
+    return messageMap.Dispatch(*this, msg) || platform::CWinApp::OnMessage(msg);
+}
+
+bool CmorvoApp::InitInstance()
+{
+    // The list and edit controls need no registration on Qt.
+    platform::CWinApp::InitInstance();
+    SetRegistryKey("TORVEK Morvo");
+
+    auto* pFrame = new (std::nothrow) CMainFrame;
+    if (!pFrame)
+        return false;
+    m_pMainWnd = pFrame;
+    using namespace res::style;
+    if (!pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, this)) {
+        delete pFrame;
+        return false;
+    }
+    // The frame is deleted when its window closes.
+    pFrame->setAttribute(Qt::WA_DeleteOnClose);
+    pFrame->show();
+    pFrame->repaint();
+    return true;
+}
+
+void CmorvoApp::OnAppAbout()
+{
+    CAboutDlg aboutDlg;
+    aboutDlg.DoModal();
+}

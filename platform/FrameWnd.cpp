@@ -1,0 +1,168 @@
+// CFrameWnd: menus from templates with update queries, accelerator translation, fitting and closing.
+#include "FrameWnd.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+
+#include "Resources.h"
+#include "ResourceTypes.h"
+#include "WinApp.h"
+
+namespace platform {
+
+const MessageMap<CFrameWnd> CFrameWnd::messageMap{
+    OnCreateEntry(&CFrameWnd::OnCreate),
+};
+
+CFrameWnd::CFrameWnd() { setFocusPolicy(Qt::NoFocus); }
+
+CFrameWnd::~CFrameWnd() = default;
+
+bool CFrameWnd::PreCreateWindow(CreateStruct&) { return true; }
+
+int CFrameWnd::OnCreate(CreateStruct*) { return 0; }
+
+bool CFrameWnd::OnMessage(Message& msg) { return messageMap.Dispatch(*this, msg) || CCmdTarget::OnMessage(msg); }
+
+bool CFrameWnd::LoadFrame(unsigned nIDResource, std::uint32_t style, CWinApp* pApp)
+{
+    m_pApp = pApp;
+    if (const char* title = res::FindString(nIDResource))
+        setWindowTitle(QString::fromUtf8(title));
+    if (const res::MenuTemplate* menu = res::FindMenu(nIDResource))
+        BuildMenu(*menu);
+
+    CreateStruct cs;
+    cs.style = style;
+    cs.dwExStyle = res::style::WS_EX_CLIENTEDGE;
+    if (!PreCreateWindow(cs))
+        return false;
+    ApplyStyle(cs.style);
+
+    Message msg;
+    msg.kind = MsgKind::Create;
+    msg.pCreate = &cs;
+    OnMessage(msg);
+    if (msg.lResult == -1)
+        return false;
+    m_pAccelTable = res::FindAccelTable(nIDResource);
+    return true;
+}
+
+void CFrameWnd::ApplyStyle(std::uint32_t style)
+{
+    using namespace res::style;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        flags |= Qt::WindowTitleHint;
+    if (style & WS_SYSMENU)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX)
+        flags |= Qt::WindowMaximizeButtonHint;
+    setWindowFlags(flags);
+    // Without a sizing border the frame takes exactly the size of its view and menu bar.
+    layout()->setSizeConstraint((style & WS_THICKFRAME) ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
+}
+
+void CFrameWnd::BuildMenu(const res::MenuTemplate& menu)
+{
+    QMenuBar* bar = menuBar();
+    for (std::size_t i = 0; i < menu.popupCount; ++i) {
+        const res::MenuItem& popup = menu.popups[i];
+        QMenu* qmenu = bar->addMenu(QString::fromUtf8(popup.text));
+        for (std::size_t j = 0; j < popup.childCount; ++j) {
+            const res::MenuItem& item = popup.children[j];
+            if (item.id == 0) {
+                qmenu->addSeparator();
+                continue;
+            }
+            // The text after the tab is only shown; it binds no key.
+            QAction* action = qmenu->addAction(QString::fromUtf8(item.text));
+            const unsigned id = item.id;
+            action->setData(id);
+            QObject::connect(action, &QAction::triggered, this, [this, id] { OnCmdMsg(id, MsgKind::Command); });
+        }
+        QObject::connect(qmenu, &QMenu::aboutToShow, this, [this, qmenu] { UpdateMenuItems(qmenu); });
+    }
+}
+
+void CFrameWnd::UpdateMenuItems(QMenu* menu)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || action->menu())
+            continue;
+        const unsigned id = action->data().toUInt();
+        CCmdUI ui(id);
+        if (OnCmdMsg(id, MsgKind::UpdateCommandUI, &ui) && ui.m_bEnableChanged) {
+            action->setEnabled(ui.m_bEnabled);
+        } else {
+            // An item that no table on the road handles is greyed.
+            action->setEnabled(OnCmdMsg(id, MsgKind::QueryCommand));
+        }
+    }
+}
+
+bool CFrameWnd::OnCmdMsg(unsigned nID, MsgKind kind, CCmdUI* pCmdUI)
+{
+    if (CCmdTarget::OnCmdMsg(nID, kind, pCmdUI))
+        return true;
+    return m_pApp && m_pApp->OnCmdMsg(nID, kind, pCmdUI);
+}
+
+bool CFrameWnd::PreTranslateKeyDown(unsigned nChar, unsigned modifiers)
+{
+    if (!m_pAccelTable)
+        return false;
+    const unsigned modMask = kModShift | kModControl | kModAlt;
+    for (std::size_t i = 0; i < m_pAccelTable->count; ++i) {
+        const res::AccelEntry& e = m_pAccelTable->entries[i];
+        if (e.key == nChar && (e.flags & modMask) == (modifiers & modMask)) {
+            // The press is consumed whether or not anyone handles the command.
+            OnCmdMsg(e.command, MsgKind::Command);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CFrameWnd::SetClientView(CWnd* pView)
+{
+    m_pView = pView;
+    setCentralWidget(pView);
+}
+
+void CFrameWnd::FitFrameToClient(int cx, int cy)
+{
+    const QPoint topLeft = pos();
+    if (m_pView)
+        m_pView->SetClientSize(cx, cy);
+    layout()->activate();
+    move(topLeft);
+    show();
+    raise();
+    activateWindow();
+}
+
+void CFrameWnd::PostCloseRequest()
+{
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+void CFrameWnd::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Activation gives the frame the focus, which it hands on through its focus handler.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        Message msg;
+        msg.kind = MsgKind::SetFocus;
+        OnMessage(msg);
+    }
+}
+
+} // namespace platform
