@@ -57,7 +57,7 @@ def load_pixelmaps(path):
 
 
 class Image:
-    """An RGB picture; alpha is kept only where transparency matters (icons)."""
+    """An RGB picture, rows of (r, g, b) tuples; the icons add their alpha when written."""
 
     def __init__(self, w, h, fill=FLOOR):
         self.w, self.h = w, h
@@ -73,11 +73,6 @@ class Image:
         for y in range(other.h):
             self.px[y0 + y][x0:x0 + other.w] = other.px[y]
 
-    def crop(self, x0, y0, w, h):
-        out = Image(w, h)
-        out.px = [row[x0:x0 + w] for row in self.px[y0:y0 + h]]
-        return out
-
     def scaled(self, k):
         out = Image(self.w * k, self.h * k)
         out.px = [[p for p in row for _ in range(k)] for row in self.px for _ in range(k)]
@@ -85,8 +80,11 @@ class Image:
 
 
 def draw_map(rows, colours, under=None):
-    """Draws a text map; over an existing picture the floor character is transparent."""
-    img = Image(len(rows[0]), len(rows)) if under is None else under
+    """Draws a text map, or a copy of `under` with the map laid over it; over a picture the
+    floor character is transparent."""
+    img = Image(len(rows[0]), len(rows))
+    if under is not None:
+        img.px = [row[:] for row in under.px]
     for y, row in enumerate(rows):
         for x, ch in enumerate(row):
             if ch == '.' and under is not None:
@@ -109,17 +107,18 @@ def mix(a, b, t):
     return tuple(round(a[i] + (b[i] - a[i]) * t) for i in range(3))
 
 
-def glow(strength=1.0, colour=(200, 40, 90), radius=11.5, centre=(15.5, 17.0)):
-    """A soft red light on the floor, fading to the exact floor colour well inside the tile."""
+def glow(radius=11.0, centre=(15.5, 17.0), strength=1.0, colour=(255, 50, 80)):
+    """A soft red light on the floor in a few flat bands, fading to the exact floor colour
+    well inside the tile; flattened vertically because the floor is seen at a slant."""
+    bands = [(0.45, 0.42), (0.65, 0.28), (0.85, 0.16), (1.0, 0.07)]  # (reach, strength)
     img = Image(TILE, TILE)
     for y in range(TILE):
         for x in range(TILE):
-            d = math.hypot(x - centre[0], (y - centre[1]) * 1.25)
-            t = max(0.0, 1.0 - d / radius)
-            # Quantise to a few steps so the light reads as pixel-art bands, not a blur.
-            t = math.floor(t * t * 4) / 4 * 0.55 * strength
-            if t > 0:
-                img.put(x, y, mix(FLOOR, colour, t))
+            d = math.hypot(x - centre[0], (y - centre[1]) * 1.4) / radius
+            for reach, band in bands:
+                if d < reach:
+                    img.put(x, y, mix(FLOOR, colour, band * strength))
+                    break
     return img
 
 
@@ -134,102 +133,95 @@ def on_streak(streaks, line, pos):
     return any(l == line and (pos - s) % TILE < n for l, s, n in streaks)
 
 
+def sunken_board(lx, ly, width, height):
+    """Shade of one sunken board of a front panel: dark top-left rim, lit bottom-right rim."""
+    if lx == 0 or ly == 0:
+        return 'F'
+    if lx == width - 1 or ly == height - 1:
+        return 'u'
+    return 'f'
+
+
+def legs(g, x0, top=26):
+    """A leg post: outline, a lit face and a shaded side, standing on the floor at row 29."""
+    for y in range(top, 30):
+        for x in range(x0, x0 + 5):
+            outline = x in (x0, x0 + 4) or y == 29
+            g[y][x] = 'k' if outline else ('l' if x < x0 + 3 else 'F')
+
+
 def counter_horizontal(closed_left, closed_right):
-    """A counter seen from above with its front panel below; ends are rounded, with a leg."""
+    """A counter seen from above, rows 4..17, with its front panel below, rows 18..26.
+    A closed end is rounded and stands on a leg; an open side runs on to the tile edge."""
     g = [['.'] * TILE for _ in range(TILE)]
-    left = 3 if closed_left else -1       # outline column of a closed end
-    right = 28 if closed_right else TILE  # (outside the tile when the piece goes on)
-
-    def inside(x):
-        return left < x < right
-
+    left = 3 if closed_left else None     # outline columns of closed ends
+    right = 28 if closed_right else None
     for x in range(TILE):
-        if not (left <= x <= right):
+        if (left is not None and x < left) or (right is not None and x > right):
             continue
-        edge = x in (left, right)
-        # Rounded corners of the top: the first rows start one and two pixels in.
-        near_end = min(x - left if closed_left else 99, right - x if closed_right else 99)
-        if near_end >= 2:
+        from_end = min(x - left if left is not None else TILE,
+                       right - x if right is not None else TILE)
+        side = from_end == 0
+        # Top surface with a rounded corner at each closed end.
+        if from_end >= 2:
             g[4][x] = 'k'
-        if near_end >= 1:
-            g[5][x] = 'k' if near_end == 1 else 'T'
+        if from_end >= 1:
+            g[5][x] = 'k' if from_end == 1 else 'T'
         for y in range(6, 17):
-            if edge:
+            if side:
                 g[y][x] = 'k'
-            elif closed_left and x == left + 1:
+            elif left is not None and x == left + 1:
                 g[y][x] = 'T'
-            elif closed_right and x == right - 1:
+            elif right is not None and x == right - 1:
                 g[y][x] = 'u'
             elif y == 16:
                 g[y][x] = 'T'
             else:
                 g[y][x] = 'u' if on_streak(H_GRAIN, y, x) else 't'
-        if near_end == 0 or near_end >= 1:
-            g[17][x] = 'k'
-        # Front panel with a sunken board in every tile; rows 18..25.
+        g[17][x] = 'k'
+        # Front panel: one sunken board every 16 pixels between plain stiles.
         for y in range(18, 26):
-            if edge:
+            if side:
                 g[y][x] = 'k'
-                continue
-            lx = x % 16
-            if y in (18, 25):
-                g[y][x] = 'f' if y == 18 else 'F'
-            elif lx in (3,) and 19 <= y <= 24:
+            elif y == 18:
+                g[y][x] = 'f'
+            elif y == 25:
                 g[y][x] = 'F'
-            elif lx == 12 and 19 <= y <= 24:
-                g[y][x] = 'u'
-            elif 19 <= y <= 24 and 3 < lx < 12 and y == 19:
-                g[y][x] = 'F'
-            elif 19 <= y <= 24 and 3 < lx < 12 and y == 24:
-                g[y][x] = 'u'
+            elif 3 <= x % 16 <= 12:
+                g[y][x] = sunken_board(x % 16 - 3, y - 19, 10, 6)
             else:
                 g[y][x] = 'f'
         g[26][x] = 'k'
-        # Shade on the floor under the counter.
-        for y in (27, 28):
-            g[y][x] = 'o'
-    # Legs at closed ends.
-    for closed, x0 in ((closed_left, left + 1), (closed_right, right - 4)):
-        if not closed:
-            continue
-        for y in range(26, 30):
-            for x in range(x0 - 1, x0 + 4):
-                outline = x in (x0 - 1, x0 + 3) or y == 29
-                g[y][x] = 'k' if outline else ('l' if x < x0 + 2 else 'F')
+        g[27][x] = g[28][x] = 'o'   # shade under the counter
+    if closed_left:
+        legs(g, left)
     if closed_right:
-        for y in range(7, 29):
-            for x in (29, 30):
-                if g[y][x] == '.':
-                    g[y][x] = 'o'
+        legs(g, right - 4)
+        for y in range(7, 29):      # cast shadow beyond the right end
+            g[y][29] = g[y][30] = 'o'
     return [''.join(r) for r in g]
 
 
 def counter_vertical(closed_top, closed_bottom):
-    """A counter running up and down the screen; the bottom end shows its front panel and legs."""
+    """A counter running up and down the screen, columns 5..26, its grain running with it.
+    A closed top is rounded; a closed bottom ends in the front panel and two legs."""
     g = [['.'] * TILE for _ in range(TILE)]
-    left, right = 5, 26
-    top = 3 if closed_top else -1
-    lip = 16 if closed_bottom else TILE   # last row of the top surface
+    left, right = 5, 26                     # outline columns
+    top = 3 if closed_top else None         # outline row of a rounded top
+    lip = 16 if closed_bottom else TILE     # last row of the top surface
     for y in range(TILE):
-        if y < top:
+        from_top = y - top if top is not None else TILE
+        if from_top < 0 or y > lip:
             continue
-        near_top = y - top if closed_top else 99
         for x in range(left, right + 1):
-            near_side = min(x - left, right - x)
-            if near_top == 0:
-                if near_side >= 2:
-                    g[y][x] = 'k'
-                continue
-            if near_top == 1 and near_side == 0:
-                continue
-            if near_top == 1 and near_side == 1:
+            from_side = min(x - left, right - x)
+            if from_top == 0:
+                g[y][x] = 'k' if from_side >= 2 else '.'
+            elif from_top == 1:
+                g[y][x] = '.' if from_side == 0 else 'k' if from_side == 1 else 'T'
+            elif from_side == 0:
                 g[y][x] = 'k'
-                continue
-            if y > lip:
-                break
-            if near_side == 0:
-                g[y][x] = 'k'
-            elif near_top == 1 or x == left + 1:
+            elif x == left + 1:
                 g[y][x] = 'T'
             elif x == right - 1:
                 g[y][x] = 'u'
@@ -237,39 +229,28 @@ def counter_vertical(closed_top, closed_bottom):
                 g[y][x] = 'T'
             else:
                 g[y][x] = 'u' if on_streak(V_GRAIN, x, y) else 't'
-        # Cast shadow to the right.
-        if y >= top + 3 and (not closed_bottom or y <= 28):
-            for x in (right + 1, right + 2):
-                g[y][x] = 'o'
     if closed_bottom:
         for x in range(left, right + 1):
-            g[17][x] = 'k'
+            g[17][x] = g[26][x] = 'k'
             for y in range(18, 26):
-                lx = x - left
-                if lx in (0, right - left):
+                if x in (left, right):
                     g[y][x] = 'k'
+                elif y == 18:
+                    g[y][x] = 'f'
                 elif y == 25:
                     g[y][x] = 'F'
-                elif y in (19, 24) and 3 <= lx <= right - left - 3:
-                    g[y][x] = 'F' if y == 19 else 'u'
-                elif lx == 3 and 19 <= y <= 24:
-                    g[y][x] = 'F'
-                elif lx == right - left - 3 and 19 <= y <= 24:
-                    g[y][x] = 'u'
+                elif left + 3 <= x <= right - 3:
+                    g[y][x] = sunken_board(x - left - 3, y - 19, right - left - 5, 6)
                 else:
                     g[y][x] = 'f'
-            g[26][x] = 'k'
-            for y in (27, 28):
-                g[y][x] = 'o'
-        for x0 in (left + 1, right - 4):
-            for y in range(26, 30):
-                for x in range(x0 - 1, x0 + 4):
-                    outline = x in (x0 - 1, x0 + 3) or y == 29
-                    g[y][x] = 'k' if outline else ('l' if x < x0 + 2 else 'F')
-        for y in range(26, 29):
-            for x in (right + 1, right + 2):
-                if g[y][x] == '.':
-                    g[y][x] = 'o'
+            g[27][x] = g[28][x] = 'o'
+        legs(g, left)
+        legs(g, right - 4)
+    # Cast shadow to the right, from just below a rounded top down to the floor line.
+    first = top + 3 if top is not None else 0
+    last = 28 if closed_bottom else TILE - 1
+    for y in range(first, last + 1):
+        g[y][right + 1] = g[y][right + 2] = 'o'
     return [''.join(r) for r in g]
 
 
@@ -280,6 +261,8 @@ def build_tiles(colours, palettes, maps):
     """Answers {(x, y) sheet corner: Image} for all twenty tiles."""
     dull = dict(colours, **palettes['chest_dull'])
     lit = dict(colours, **palettes['chest_lit'])
+    # A chest on its goal stands in a wider, stronger glow than the bare orb.
+    chest_glow = glow(radius=15.0, centre=(15.5, 19.0), strength=1.3)
     tiles = {
         (0, 0): draw_map(maps['hero_down_a'], colours),
         (32, 0): draw_map(maps['hero_down_b'], colours),
@@ -292,8 +275,8 @@ def build_tiles(colours, palettes, maps):
         (0, 64): Image(TILE, TILE),
         (32, 64): draw_map(maps['goal_orb'], colours, glow()),
         (64, 64): draw_map(maps['chest_closed'], dull),
-        (96, 64): draw_map(maps['chest_closed'], lit, glow(strength=1.0)),
-        (0, 96): draw_map(maps['chest_open'], lit, glow(strength=0.7)),
+        (96, 64): draw_map(maps['chest_closed'], lit, chest_glow),
+        (0, 96): draw_map(maps['chest_open'], lit, chest_glow),
         (32, 96): draw_map(maps['pillar'], colours),
         (64, 96): draw_map(counter_horizontal(True, False), colours),
         (96, 96): draw_map(counter_horizontal(False, False), colours),
@@ -323,13 +306,17 @@ def check_tiles(tiles):
                            ('t', row(img, 0)), ('b', row(img, TILE - 1))):
             if side not in sides and line != floor_line:
                 raise SystemExit(f'tile {corner}: side {side} is not plain floor')
-    assert all(p == FLOOR for r in tiles[(0, 64)].px for p in r)
+    if any(p != FLOOR for r in tiles[(0, 64)].px for p in r):
+        raise SystemExit('the floor tile is not plain floor')
     mid_h, mid_v = tiles[(96, 96)], tiles[(64, 128)]
-    # LeftEnd | HorizMiddle and HorizMiddle | RightEnd meet exactly as two middles do.
-    assert column(tiles[(64, 96)], TILE - 1) == column(mid_h, TILE - 1), 'LeftEnd join'
-    assert column(tiles[(0, 128)], 0) == column(mid_h, 0), 'RightEnd join'
-    assert row(tiles[(32, 128)], TILE - 1) == row(mid_v, TILE - 1), 'TopEnd join'
-    assert row(tiles[(96, 128)], 0) == row(mid_v, 0), 'BottomEnd join'
+    # Each end meets its middle piece exactly as two middles meet each other.
+    joins = [('LeftEnd', column(tiles[(64, 96)], TILE - 1), column(mid_h, TILE - 1)),
+             ('RightEnd', column(tiles[(0, 128)], 0), column(mid_h, 0)),
+             ('TopEnd', row(tiles[(32, 128)], TILE - 1), row(mid_v, TILE - 1)),
+             ('BottomEnd', row(tiles[(96, 128)], 0), row(mid_v, 0))]
+    for name, edge, middle_edge in joins:
+        if edge != middle_edge:
+            raise SystemExit(f'{name} does not join its middle piece')
 
 
 def bmp_bytes(img):
@@ -355,7 +342,8 @@ def png_bytes(w, h, rgba_rows):
             raw += bytes(p[:channels])
 
     def chunk(kind, data):
-        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+        crc = zlib.crc32(kind + data)
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', crc)
 
     ihdr = struct.pack('>IIBBBBB', w, h, 8, 6 if has_alpha else 2, 0, 0, 0)
     return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', ihdr) +
@@ -375,7 +363,7 @@ def icon_png(rows, colours, transparent='.o'):
 # ---------------------------------------------------------------------------
 # Sounds
 
-def wav_bytes_path(path, rate, left, right):
+def write_wav(path, rate, left, right):
     frames = bytearray()
     for a, b in zip(left, right):
         frames += struct.pack('<hh', round(a * 32767), round(b * 32767))
@@ -420,8 +408,8 @@ def step_sound(rate=22050, frames=2880):
 
 def clear_sound(rate=44100, frames=16608):
     """A bright chime: a rising arpeggio of bell-like notes that rings out and fades to silence."""
-    notes = [(0.000, 1318.51, 0.40), (0.045, 1661.22, 0.60), (0.090, 1975.53, 0.35),
-             (0.135, 2637.02, 0.65)]  # (onset s, pitch Hz, place from left 0 to right 1)
+    notes = [(0.000, 1046.50, 0.40), (0.045, 1318.51, 0.60), (0.090, 1567.98, 0.35),
+             (0.135, 2093.00, 0.65)]  # C E G C: (onset s, pitch Hz, place from left 0 to right 1)
     partials = [(1.0, 1.0, 0.16), (2.0, 0.45, 0.09), (3.0, 0.2, 0.06), (4.2, 0.12, 0.04),
                 (2.76, 0.18, 0.05)]  # (ratio, level, decay s)
     left, right = [0.0] * frames, [0.0] * frames
@@ -450,12 +438,12 @@ def clear_sound(rate=44100, frames=16608):
 ROOM = [
     "#########",
     "#   .   #",
-    "# #+  # #",
+    "# #+ ## #",
     "#   P * #",
-    "# .  +  #",
-    "#  # .  #",
+    "# .  + ##",
+    "#  #  . #",
+    "#  #    #",
     "#########",
-    "     #####",
 ]
 CELL_CODE = {' ': 0, '.': 1, 'P': 2, 'Q': 3, '+': 4, '*': 5, '#': 6}
 
@@ -529,7 +517,7 @@ def title_preview(tiles):
     return canvas
 
 
-def write_previews(directory, sheet, tiles, colours, maps):
+def write_previews(directory, sheet, tiles):
     os.makedirs(directory, exist_ok=True)
 
     def save(name, img):
@@ -583,10 +571,10 @@ def main():
         f.write(icon_png(maps['hero_down_a'], colours))
     with open(out('icon16.png'), 'wb') as f:
         f.write(icon_png(maps['icon16'], colours))
-    wav_bytes_path(out('step.wav'), 22050, *step_sound())
-    wav_bytes_path(out('clear.wav'), 44100, *clear_sound())
+    write_wav(out('step.wav'), 22050, *step_sound())
+    write_wav(out('clear.wav'), 44100, *clear_sound())
     if args.preview:
-        write_previews(args.preview, sheet, tiles, colours, maps)
+        write_previews(args.preview, sheet, tiles)
 
 
 if __name__ == '__main__':
