@@ -154,6 +154,14 @@ void CFrameWnd::PostCloseRequest()
     QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
 }
 
+void CFrameWnd::focusInEvent(QFocusEvent* event)
+{
+    QMainWindow::focusInEvent(event);
+    Message msg;
+    msg.kind = MsgKind::SetFocus;
+    OnMessage(msg);
+}
+
 void CFrameWnd::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);

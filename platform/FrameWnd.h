@@ -53,6 +53,7 @@ protected:
     void SetClientView(CWnd* pView);
     int OnCreate(CreateStruct* pCreate);
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void BuildMenu(const res::MenuTemplate& menu);
