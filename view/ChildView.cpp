@@ -1,14 +1,20 @@
 // CChildView: construction, window class, message table and painting.
 #include "view/ChildView.h"
 
-#include <QColor>
-
 #include "ResourceTypes.h"
+#include "resource.h"
+#include "draw/Painters.h"
 
 const platform::MessageMap<CChildView> CChildView::messageMap{
     platform::OnPaintEntry(&CChildView::OnPaint),
     platform::OnKeyDownEntry(&CChildView::OnKeyDown),
     platform::OnKeyUpEntry(&CChildView::OnKeyUp),
+    platform::OnCommandEntry(ID_PLAY_SAME_STAGE, &CChildView::OnPlaySameStage),
+    platform::OnUpdateCommandUIEntry(ID_PLAY_SAME_STAGE, &CChildView::OnUpdatePlaySameStage),
+    platform::OnCommandEntry(ID_PLAY_NEXT_STAGE, &CChildView::OnPlayNextStage),
+    platform::OnUpdateCommandUIEntry(ID_PLAY_NEXT_STAGE, &CChildView::OnUpdatePlayNextStage),
+    platform::OnCommandEntry(ID_SELECT_STAGE, &CChildView::OnSelectStage),
+    platform::OnUpdateCommandUIEntry(ID_SELECT_STAGE, &CChildView::OnUpdateSelectStage),
 };
 
 CChildView::CChildView() = default;
@@ -35,8 +41,10 @@ bool CChildView::PreCreateWindow(platform::CreateStruct& cs)
 
 void CChildView::OnPaint()
 {
-    platform::CClientDC dc(this);
-    dc.fillRect(GetClientRect(), QColor(8, 33, 82));
+    if (m_nMode == Title)
+        DrawTitle(*this);
+    else
+        DrawBoard(*this, m_MapData, m_nMode);
 }
 
 void CChildView::OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags)

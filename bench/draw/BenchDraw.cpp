@@ -1,0 +1,192 @@
+// Times one full board paint through a widget against one copy of a ready canvas of the same size.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "MapData.h"
+#include "Painters.h"
+#include "Resources.h"
+#include "resource.h"
+
+namespace {
+
+// The view's paint handler, or, for the limit, nothing but the final copy of a canvas made beforehand.
+class BenchView : public QWidget {
+public:
+    const CMapData* map = nullptr;
+    QPixmap readyCanvas;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (map != nullptr) {
+            DrawBoard(*this, *map, Playing);
+        } else {
+            QPainter painter(this);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawPixmap(0, 0, readyCanvas);
+        }
+    }
+};
+
+// A w x h stage of walls, floor, goals and boxes with the player in a corner.
+void BuildBoard(CMapData& map, int w, int h)
+{
+    const char inner[] = {' ', '.', '+', '*', '#', ' ', ' ', '#'};
+    std::string s = "E\r\n/bench\r\n";
+    for (int r = 0; r < h; ++r) {
+        for (int c = 0; c < w; ++c) {
+            const bool edge = r == 0 || c == 0 || r == h - 1 || c == w - 1;
+            s += edge ? '#' : (r == 1 && c == 1) ? 'P' : inner[(r * 3 + c) % 8];
+        }
+        s += "\r\n";
+    }
+    s += "E\r\n";
+    map.LoadMapBytes(reinterpret_cast<const unsigned char*>(s.data()), static_cast<std::int32_t>(s.size()));
+    map.BuildStage(0);
+}
+
+// Renders the view once into a device of the canvas's size, as a paint of the window would.
+void PaintOnce(BenchView& view, QImage& target)
+{
+    view.render(&target, QPoint(), QRegion(), QWidget::RenderFlags());
+}
+
+void BoardPaint(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0));
+    const int h = static_cast<int>(state.range(1));
+    CMapData map;
+    BuildBoard(map, w, h);
+    BenchView view;
+    view.map = &map;
+    view.resize(BoardCanvasSize(w, h));
+    QImage target(view.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        PaintOnce(view, target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
+void CanvasCopy(benchmark::State& state)
+{
+    const QSize size = BoardCanvasSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    BenchView view;
+    view.readyCanvas = QPixmap(size);
+    view.readyCanvas.fill(QColor::fromRgb(kFloorRgb));
+    view.resize(size);
+    QImage target(size, QImage::Format_RGB32);
+    for (auto _ : state) {
+        PaintOnce(view, target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
+// Parts of one paint, to show where its time goes: decoding the sheet (done on every paint) ...
+void SheetDecode(benchmark::State& state)
+{
+    const QString path = QString::fromLatin1(res::FindBitmapPath(IDB_SPRITES));
+    for (auto _ : state) {
+        const QImage sheet(path);
+        benchmark::DoNotOptimize(sheet.constBits());
+    }
+}
+
+// ... what a canvas in fresh memory would cost (the painter keeps the memory for the next paint instead) ...
+void FreshCanvas(benchmark::State& state)
+{
+    const QSize size = BoardCanvasSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        QImage canvas(size, QImage::Format_RGB32);
+        canvas.fill(QColor::fromRgb(kFloorRgb));
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+
+// ... and composing the canvas without the copy to the view.
+void Compose(benchmark::State& state)
+{
+    CMapData map;
+    BuildBoard(map, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        const QImage canvas = ComposeBoard(map, Playing, 96, {100000, 100000});
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+BENCHMARK(SheetDecode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FreshCanvas)->Args({20, 15})->Args({100, 100})->Unit(benchmark::kMicrosecond);
+BENCHMARK(Compose)->Args({20, 15})->Args({100, 100})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BoardPaint)->Args({20, 15})->Args({100, 100})->Unit(benchmark::kMicrosecond);
+BENCHMARK(CanvasCopy)->Args({20, 15})->Args({100, 100})->Unit(benchmark::kMicrosecond);
+
+// Keeps each run's time per iteration so the summary can set paints beside copies.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> microseconds;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                microseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * MicrosecondsPerUnit(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    static double MicrosecondsPerUnit(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kNanosecond: return 1e-3;
+        case benchmark::kMicrosecond: return 1.0;
+        case benchmark::kMillisecond: return 1e3;
+        case benchmark::kSecond: return 1e6;
+        }
+        return 1.0;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const std::string dir = "/tmp/morvo-runtime-" + std::to_string(getuid());
+        mkdir(dir.c_str(), 0700);
+        qputenv("XDG_RUNTIME_DIR", dir.c_str());
+    }
+    benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\nboard   paint (us)  canvas copy (us)  paint/copy  goal\n");
+    const struct {
+        const char* board;
+        const char* args;
+        const char* goal;
+    } rows[] = {{"20x15", "20/15", "paint <= 5x copy and < 2000 us"}, {"100x100", "100/100", "paint < 16000 us"}};
+    for (const auto& row : rows) {
+        const auto paint = reporter.microseconds.find(std::string("BoardPaint/") + row.args);
+        const auto copy = reporter.microseconds.find(std::string("CanvasCopy/") + row.args);
+        if (paint == reporter.microseconds.end() || copy == reporter.microseconds.end())
+            continue;
+        std::printf("%-7s %10.1f  %16.1f  %9.2fx  %s\n", row.board, paint->second, copy->second,
+                    paint->second / copy->second, row.goal);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
