@@ -70,6 +70,8 @@ public:
 
     // How long a non-repeat release is held back to see whether the press of an auto-repeat follows it.
     static constexpr int kHeldReleaseMs = 30;
+    // Delivers a held-back release now, as when its time is up (tests, and before anything that must see it).
+    void FlushHeldKeyRelease() { DeliverHeldRelease(); }
 
 protected:
     // Default handling of the message being handled: keys go on to the parent, as if not handled.

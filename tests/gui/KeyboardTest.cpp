@@ -25,8 +25,8 @@ protected:
     {
         SendKey(&View(), QEvent::KeyRelease, key, mods, t, rep);
     }
-    // Lets a held-back release go out, if one is pending.
-    void Settle() { QTest::qWait(platform::CWnd::kHeldReleaseMs * 3); }
+    // The hold time of a held-back release has passed: it goes out, if one is still pending.
+    void Settle() { View().FlushHeldKeyRelease(); }
     int Downs(unsigned vk) const
     {
         int n = 0;
@@ -191,6 +191,15 @@ TEST_F(KeyboardTest, UnflaggedRepeatReleaseFollowedBySameTimestampPressIsDropped
     Release(Qt::Key_Up, Qt::NoModifier, 800);
     Settle();
     EXPECT_EQ(Ups(0x26), 1);
+}
+
+TEST_F(KeyboardTest, HeldReleaseGoesOutByItselfWhenNoRepeatFollows)
+{
+    Press(Qt::Key_Escape, Qt::NoModifier, 10);
+    Release(Qt::Key_Escape, Qt::NoModifier, 60);
+    EXPECT_EQ(Ups(0x1B), 0); // held back for a moment
+    EXPECT_TRUE(guitest::WaitFor([&] { return Ups(0x1B) == 1; }));
+    EXPECT_EQ(Downs(0x1B), 1);
 }
 
 TEST_F(KeyboardTest, ReleaseAndANewPressAtDifferentTimesAreTwoPresses)
