@@ -9,6 +9,7 @@ const platform::MessageMap<CChildView> CChildView::messageMap{
     platform::OnPaintEntry(&CChildView::OnPaint),
     platform::OnKeyDownEntry(&CChildView::OnKeyDown),
     platform::OnKeyUpEntry(&CChildView::OnKeyUp),
+    platform::OnCommandEntry(ID_FILE_OPEN, &CChildView::OnFileOpen),
     platform::OnCommandEntry(ID_PLAY_SAME_STAGE, &CChildView::OnPlaySameStage),
     platform::OnUpdateCommandUIEntry(ID_PLAY_SAME_STAGE, &CChildView::OnUpdatePlaySameStage),
     platform::OnCommandEntry(ID_PLAY_NEXT_STAGE, &CChildView::OnPlayNextStage),
@@ -45,14 +46,4 @@ void CChildView::OnPaint()
         DrawTitle(*this);
     else
         DrawBoard(*this, m_MapData, m_nMode);
-}
-
-void CChildView::OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags)
-{
-    platform::CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
-}
-
-void CChildView::OnKeyUp(unsigned nChar, unsigned nRepCnt, unsigned nFlags)
-{
-    platform::CWnd::OnKeyUp(nChar, nRepCnt, nFlags);
 }

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include <QSize>
+
 #include "MapData.h"
 #include "Wnd.h"
+#include "view/ClearRecord.h"
 #include "view/ViewMode.h"
-
-// Entries of the clear record: byte i belongs to stage i + 1.
-constexpr std::size_t kClearRecordSize = 500;
 
 class CChildView : public platform::CWnd {
 public:
@@ -20,19 +20,29 @@ public:
     bool PreCreateWindow(platform::CreateStruct& cs) override;
     bool OnMessage(platform::Message& msg) override;
 
+    // Builds stage nStage (0 <= nStage < stage count, already stored in m_nStage), fits the frame, sets the caption.
+    void EnterStage(int nStage);
+    // The view's client size for a board of nWidth x nHeight cells; empty when no window could be that large.
+    static QSize ClientSizeForBoard(std::int32_t nWidth, std::int32_t nHeight);
+
     std::int32_t m_nStage = 0;              // 0-based index of the current stage
     ViewMode m_nMode = Title;
     std::string m_szStgPath;                // clear record file of the open map data file
     CMapData m_MapData;
     std::uint8_t m_bKeyLatch = 0;           // 1 once a control key has acted, until one is released
-    std::array<std::uint8_t, kClearRecordSize> m_byCleared{}; // nonzero: stage i + 1 cleared
+    ClearRecord m_byCleared{};              // nonzero: stage i + 1 cleared
     std::int32_t m_nStageTotal = 0;         // stage count copied for the stage list when a file opens
 
 protected:
     void OnPaint();
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags);
     void OnKeyUp(unsigned nChar, unsigned nRepCnt, unsigned nFlags);
+    void OnFileOpen();
 
 private:
+    // Shows a fatal error, posts the close request and lets no further key act.
+    void FatalError(const char* text);
+
+    bool m_bClosing = false; // a close request is on its way
     static const platform::MessageMap<CChildView> messageMap;
 };

@@ -1,0 +1,24 @@
+// The clear record file beside each stage file: its path rule, and reading and writing its 500 bytes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Entries of the clear record: byte i belongs to stage i + 1; nonzero means cleared.
+constexpr std::size_t kClearRecordSize = 500;
+using ClearRecord = std::array<std::uint8_t, kClearRecordSize>;
+
+// The record's path for a stage file: same folder and name, the extension (from the last '.' of the
+// file name on) replaced by "stg", or "stg" added when the name has none. Dots in folder names do not count.
+std::string MakeStgPath(const std::string& mapPath);
+
+// 0 when the file opened: the record is first cleared to 0, then takes the file's first 500 bytes
+// (a shorter file leaves the rest 0). -1 when it does not open (missing, a folder): the record is untouched.
+int ReadClearRecord(const std::string& stgPath, ClearRecord& record);
+
+// Replaces the file with the record's 500 bytes, all or nothing: they go to a temporary file beside it,
+// which is renamed over the old one only when every byte was written. 0 on success; -1 on any failure,
+// with the old file left as it was.
+int WriteClearRecord(const std::string& stgPath, const ClearRecord& record);
