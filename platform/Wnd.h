@@ -9,13 +9,13 @@
 #include <QTimer>
 
 #include "CmdTarget.h"
+#include "Services.h" // message box types for ShowMessageBox
 
 class QKeyEvent;
 
 namespace platform {
 
 class CFrameWnd;
-class Services;
 
 // Window class styles and the creation parameters PreCreateWindow may change.
 constexpr std::uint32_t CS_VREDRAW = 0x0001;
