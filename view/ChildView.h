@@ -38,6 +38,12 @@ protected:
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags);
     void OnKeyUp(unsigned nChar, unsigned nRepCnt, unsigned nFlags);
     void OnFileOpen();
+    void OnPlaySameStage();
+    void OnUpdatePlaySameStage(platform::CCmdUI* pCmdUI);
+    void OnPlayNextStage();
+    void OnUpdatePlayNextStage(platform::CCmdUI* pCmdUI);
+    void OnSelectStage();
+    void OnUpdateSelectStage(platform::CCmdUI* pCmdUI);
 
 private:
     // Shows a fatal error, posts the close request and lets no further key act.
