@@ -1,10 +1,9 @@
-// Times one full board paint through a widget against one copy of a ready canvas of the same size.
+// Times one full board paint of the game view against one copy of a ready canvas of the same size.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPixmap>
 #include <QWidget>
 
 #include <cstdio>
@@ -16,29 +15,37 @@
 
 #include "MapData.h"
 #include "Painters.h"
+#include "ResourceTypes.h"
 #include "Resources.h"
+#include "Wnd.h"
 #include "resource.h"
+#include "view/ChildView.h"
 
 namespace {
 
-// The view's paint handler, or, for the limit, nothing but the final copy of a canvas made beforehand.
-class BenchView : public QWidget {
+// A window like the game view whose paint handler only copies a canvas made beforehand: the limit.
+class CopyOnlyView : public platform::CWnd {
 public:
-    const CMapData* map = nullptr;
-    QPixmap readyCanvas;
+    QImage readyCanvas;
 
-protected:
-    void paintEvent(QPaintEvent*) override
+    bool OnMessage(platform::Message& msg) override
     {
-        if (map != nullptr) {
-            DrawBoard(*this, *map, Playing);
-        } else {
-            QPainter painter(this);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawPixmap(0, 0, readyCanvas);
-        }
+        if (msg.kind != platform::MsgKind::Paint)
+            return platform::CWnd::OnMessage(msg);
+        platform::CClientDC dc(this);
+        dc.setCompositionMode(QPainter::CompositionMode_Source);
+        dc.drawImage(QPoint(0, 0), readyCanvas);
+        return true;
     }
 };
+
+// Creates a window as the main frame creates the game view, with the client area of a board's canvas.
+void CreateLikeTheView(platform::CWnd& view, QWidget& parent, QSize clientSize)
+{
+    using namespace res::style;
+    view.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, QRect(), &parent, AFX_IDW_PANE_FIRST);
+    view.SetClientSize(clientSize.width(), clientSize.height());
+}
 
 // A w x h stage of walls, floor, goals and boxes with the player in a corner.
 void BuildBoard(CMapData& map, int w, int h)
@@ -57,22 +64,22 @@ void BuildBoard(CMapData& map, int w, int h)
     map.BuildStage(0);
 }
 
-// Renders the view once into a device of the canvas's size, as a paint of the window would.
-void PaintOnce(BenchView& view, QImage& target)
+// Renders the view's client area once into a device of its size, as a paint of the window would.
+void PaintOnce(platform::CWnd& view, QImage& target)
 {
-    view.render(&target, QPoint(), QRegion(), QWidget::RenderFlags());
+    view.render(&target, QPoint(), QRegion(view.contentsRect()), QWidget::RenderFlags());
 }
 
 void BoardPaint(benchmark::State& state)
 {
     const int w = static_cast<int>(state.range(0));
     const int h = static_cast<int>(state.range(1));
-    CMapData map;
-    BuildBoard(map, w, h);
-    BenchView view;
-    view.map = &map;
-    view.resize(BoardCanvasSize(w, h));
-    QImage target(view.size(), QImage::Format_RGB32);
+    QWidget parent;
+    CChildView view;
+    BuildBoard(view.m_MapData, w, h);
+    view.m_nMode = Playing;
+    CreateLikeTheView(view, parent, BoardCanvasSize(w, h));
+    QImage target(view.contentsRect().size(), QImage::Format_RGB32);
     for (auto _ : state) {
         PaintOnce(view, target);
         benchmark::DoNotOptimize(target.constBits());
@@ -82,10 +89,11 @@ void BoardPaint(benchmark::State& state)
 void CanvasCopy(benchmark::State& state)
 {
     const QSize size = BoardCanvasSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    BenchView view;
-    view.readyCanvas = QPixmap(size);
+    QWidget parent;
+    CopyOnlyView view;
+    view.readyCanvas = QImage(size, QImage::Format_RGB32);
     view.readyCanvas.fill(QColor::fromRgb(kFloorRgb));
-    view.resize(size);
+    CreateLikeTheView(view, parent, size);
     QImage target(size, QImage::Format_RGB32);
     for (auto _ : state) {
         PaintOnce(view, target);
