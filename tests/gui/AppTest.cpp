@@ -1,5 +1,8 @@
 // Start-up through InitInstance and the end of the program through File > Exit.
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFont>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -37,6 +40,25 @@ TEST(AppTest, StartUpShowsTheFrameAndExitEndsTheEventLoop)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame.isNull()); // the frame deleted itself when its window closed
     EXPECT_TRUE(app.m_pMainWnd.isNull());
+}
+
+TEST(AppTest, StartUpInstallsJapaneseStandardTextsAndFontSubstitutions)
+{
+    {
+        CmorvoApp app;
+        ASSERT_TRUE(app.InitInstance());
+        QPointer<platform::CFrameWnd> frame = app.m_pMainWnd;
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("キャンセル"));
+        // Qt keeps substitutes in lower case.
+        EXPECT_EQ(QFont::substitute(QString::fromUtf8("ＭＳ Ｐゴシック")), QStringLiteral("ipapgothic"));
+        EXPECT_EQ(QFont::substitute(QStringLiteral("MS UI Gothic")), QStringLiteral("ipapgothic"));
+        EXPECT_EQ(QFont::substitute(QStringLiteral("Arial Black")), QStringLiteral("dejavu sans"));
+        delete frame.data();
+    }
+    // The translation leaves with the application object.
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
 }
 
 TEST(AppTest, PostedCloseFromTheViewEndsTheEventLoopToo)
