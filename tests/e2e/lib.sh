@@ -1,5 +1,8 @@
 # Helpers of the end-to-end tests: a private Xvfb, the real program, windows, keys, screenshots, cleanup.
-# Source it from a scenario script; every helper fails loudly (returns non-zero with a message on stderr).
+# Source it from a scenario script; every helper fails loudly (exits non-zero with a message on stderr).
+# A scenario: e2e_require_tools; e2e_start_xvfb; e2e_start_app EXE; wid=$(e2e_wait_window CAPTION); then
+# e2e_open_file "$wid" PATH, e2e_dismiss_box "$wid", e2e_focus "$wid"; e2e_keys Right Return ...,
+# e2e_caption "$wid", e2e_screenshot FILE; end with e2e_keys alt+f x; e2e_wait_app_exit. Cleanup is automatic.
 
 E2E_XVFB_PID=""
 E2E_APP_PID=""
@@ -146,4 +149,54 @@ e2e_wait_app_exit() {
     cat "$E2E_TMP/app.log" >&2
     e2e_fail "the program ended with status $rc"
   fi
+}
+
+# Prints the id of a visible window other than $1 (a dialog over the main window), waiting up to $2 seconds.
+e2e_wait_other_window() {
+  local main=$1 timeout=${2:-20}
+  local deadline=$((SECONDS + timeout)) wid
+  while [ $SECONDS -lt $deadline ]; do
+    for wid in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+      if [ "$wid" != "$main" ]; then
+        echo "$wid"
+        return 0
+      fi
+    done
+    sleep 0.2
+  done
+  e2e_fail "no dialog appeared within ${timeout}s"
+}
+
+# Waits up to $2 seconds for window $1 to be gone or hidden.
+e2e_wait_window_gone() {
+  local wid=$1 timeout=${2:-10}
+  local deadline=$((SECONDS + timeout))
+  while xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$wid"; do
+    [ $SECONDS -lt $deadline ] || e2e_fail "window $wid did not close within ${timeout}s"
+    sleep 0.2
+  done
+}
+
+# File > Open through the real dialog: the main window $1 must exist; types the full path $2 and confirms.
+e2e_open_file() {
+  local main=$1 path=$2 dialog
+  e2e_focus "$main"
+  e2e_keys alt+f o
+  dialog=$(e2e_wait_other_window "$main")
+  e2e_focus "$dialog"
+  # Qt's own file dialog starts with the focus in its file name box.
+  e2e_keys ctrl+a
+  e2e_type "$path"
+  e2e_keys Return
+  e2e_wait_window_gone "$dialog"
+}
+
+# Closes the message box (or any dialog) over main window $1 with Enter; prints its caption first.
+e2e_dismiss_box() {
+  local main=$1 box
+  box=$(e2e_wait_other_window "$main")
+  xdotool getwindowname "$box"
+  e2e_focus "$box"
+  e2e_keys Return
+  e2e_wait_window_gone "$box"
 }
