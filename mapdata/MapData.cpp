@@ -28,6 +28,21 @@ bool StepFor(Direction direction, Step& step)
     return false;
 }
 
+// Number of separator bytes in data[0 .. length). Separators are sparse in a stage file, so hopping from one
+// to the next with memchr is several times faster than comparing every byte (std::count does not vectorise).
+std::int32_t CountSeparators(const unsigned char* data, std::int32_t length)
+{
+    std::int32_t count = 0;
+    const unsigned char* const end = data + length;
+    const unsigned char* p = data;
+    while (p < end &&
+           (p = static_cast<const unsigned char*>(std::memchr(p, CMapData::kSeparator, static_cast<std::size_t>(end - p))))) {
+        ++count;
+        ++p;
+    }
+    return count;
+}
+
 } // namespace
 
 bool CellKindFromChar(unsigned char ch, CellKind& kind)
@@ -68,7 +83,7 @@ int CMapData::LoadMapFile(const std::string& path)
 
     m_pData = std::move(pData);
     m_nLength = nLength;
-    m_nStageCount = static_cast<std::int32_t>(std::count(m_pData.get(), m_pData.get() + m_nLength, kSeparator)) - 1;
+    m_nStageCount = CountSeparators(m_pData.get(), m_nLength) - 1;
     return 0;
 }
 
@@ -80,7 +95,7 @@ int CMapData::LoadMapBytes(const unsigned char* pBytes, std::int32_t nLength)
         std::memcpy(pData.get(), pBytes, static_cast<std::size_t>(nLength));
     m_pData = std::move(pData);
     m_nLength = nLength;
-    m_nStageCount = static_cast<std::int32_t>(std::count(m_pData.get(), m_pData.get() + m_nLength, kSeparator)) - 1;
+    m_nStageCount = CountSeparators(m_pData.get(), m_nLength) - 1;
     return 0;
 }
 
