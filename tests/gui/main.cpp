@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
