@@ -1,5 +1,6 @@
 // morvo-stages: the command-line tool for stage authors. One row of the table per command.
 #include "Commands.h"
+#include "XsbCommands.h"
 
 #include <iostream>
 #include <iterator>
@@ -15,6 +16,9 @@ const CommandSpec kCommands[] = {
     {"dump", "FILE STAGE", 2, 2, "print the board the game builds for a stage", &DumpCommand},
     {"play", "FILE STAGE MOVES", 3, 3, "apply moves (u d l r) and tell whether the stage is solved", &PlayCommand},
     {"check", "FILE", 1, 1, "report every problem in the file by stage and line", &CheckCommand},
+    {"import", "FILE [-o OUT.dat] [options]", 1, 12, "convert XSB levels into a stage file", &ImportCommand},
+    {"export", "FILE [-o OUT.xsb]", 1, 3, "write a stage file's stages as XSB", &ExportCommand},
+    {"solve", "FILE STAGE [--time-limit S]", 2, 6, "find a solution, or prove there is none", &SolveCommand},
 };
 
 } // namespace
