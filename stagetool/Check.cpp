@@ -5,9 +5,10 @@
 //   - An "E" at the start of a line is meant as a separator when the rest of its line is blank, when the next
 //     line starts with "/" (an author line follows), or when it is the last "E" of the file (the closing one).
 //     "Example" in a heading or "E###" in a row is neither, so it is stray.
-//   - An "E" inside a line is meant as a separator only when nothing but blanks follows it on the line and an
-//     author line (or the end of the file's separators) follows, and no meant separator stands earlier on that
-//     line: a separator glued to the end of the row above. Any other "E" inside a line is stray.
+//   - An "E" inside a line is meant as a separator only when nothing but blanks follows it on the line, an
+//     author line (or the end of the file's separators) follows, no meant separator stands earlier on that line
+//     and the line is no author line: a separator glued to the end of the row above. Any other "E" inside a
+//     line is stray.
 // A stray "E" is then named by the line it sits on: a heading line (before the first meant separator), the
 // separator line itself ("EE"), an author line (the line after a meant separator, starting with "/"; a
 // Shift-JIS character whose second byte is 0x45 is called out), a row, or text after the closing "E".
@@ -173,7 +174,8 @@ void Checker::ClassifySeparators()
         if (e == start)
             meant = blank || NextLineStartsWithSlash(e) || IsLastSeparator(j);
         else
-            meant = blank && (NextLineStartsWithSlash(e) || IsLastSeparator(j)) && lastMeant < start;
+            meant = blank && (NextLineStartsWithSlash(e) || IsLastSeparator(j)) && lastMeant < start &&
+                    m_d[start] != '/';
         if (meant) {
             m_meant[j] = true;
             m_meantPos.push_back(e);
@@ -189,13 +191,14 @@ void Checker::ClassifySeparators()
             NextLineStartsWithSlash(e) || std::find(m_d + NextLineStart(e), m_d + m_n, '#') != m_d + m_n;
         if (!stageFollows) {
             m_closing = static_cast<std::int32_t>(j);
-        } else {
+        } else if (IsLastSeparator(j)) {
             const std::string stage = std::to_string(StageOf(static_cast<std::int32_t>(j)));
             Add(ProblemKind::MissingClosing, StageOf(static_cast<std::int32_t>(j)),
                 static_cast<std::int32_t>(m_lf.size()) + 1,
                 "missing closing \"E\" after stage " + stage + ", the last one: the game does not count stage " +
                     stage + " and never shows it");
         }
+        // Otherwise a stray "E" further on closes the stage for the game, as the report on that "E" says.
         break;
     }
 }
@@ -468,12 +471,10 @@ std::vector<Problem> Checker::Run()
             m_seps.push_back(i);
     }
     const std::int32_t count = m_map.GetStageCount();
-    if (count < 0)
+    if (count < kMinStageCount || count > kMaxStageCount)
         Add(ProblemKind::StageCount, 0, 0,
-            "no \"E\" in the file: the stage count is -1, outside 0 .. 499, and the game refuses the file");
-    else if (count > kMaxStageCount)
-        Add(ProblemKind::StageCount, 0, 0,
-            "stage count " + std::to_string(count) + " is outside 0 .. 499: the game refuses the file");
+            "stage count " + std::to_string(count) + " is outside 1 .. 499: the game refuses the file" +
+                (count < 0 ? " (there is no \"E\" in it)" : count == 0 ? " (it holds no stage)" : ""));
 
     if (m_lf.empty() && std::find(m_d, m_d + m_n, kCR) != m_d + m_n) {
         // Without any LF every judgement by lines would be noise; this one problem says what to fix.

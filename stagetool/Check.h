@@ -10,7 +10,7 @@
 namespace stagekit {
 
 enum class ProblemKind {
-    StageCount,         // the game refuses a file whose count lies outside 0 .. 499
+    StageCount,         // the game refuses a file whose count lies outside 1 .. 499
     CrOnlyFile,         // no LF anywhere, but CR: the game sees one long line
     LineEnd,            // a line that does not end with CR LF
     SeparatorLine,      // a separator line that is not exactly "E"
@@ -26,6 +26,8 @@ enum class ProblemKind {
     NoLooseBox,         // cleared by the first key
 };
 
+// The counts the game opens. A file with one "E" only has no stage 1 to enter, so the game refuses it too.
+constexpr std::int32_t kMinStageCount = 1;
 constexpr std::int32_t kMaxStageCount = 499;
 
 struct Problem {

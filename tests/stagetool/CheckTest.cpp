@@ -156,6 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "stage 1 line 4: no loose box: the game counts the stage as cleared at the first key",
                    std::string("stage 2 line 5: stray \"E\" (0x45) in a row of stage 1: the rows of stage 1 end here; "
                                "the game starts stage 2 here and cannot build it") + kShift}},
+        // The last stage lacks its closing "E", but the "E" in its author's name closes it for the game.
+        CheckCase{"StrayInLastAuthorNameClosesTheFile",
+                  Stages({{"E", "/a"}, kGood, {"E", "/JOE"}, kGood}),
+                  {ProblemKind::StrayE},
+                  {"stage 2 line 7: stray \"E\" (0x45) inside the author name of stage 2: it splits the name; the "
+                   "game takes it for the closing \"E\""}},
         CheckCase{"StrayAfterClosing",
                   Stages({{"E", "/a"}, kGood, {"E", "The End"}}),
                   {ProblemKind::StrayE},
@@ -212,12 +218,22 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"NoSeparatorAtAll",
                   "just text\r\n",
                   {ProblemKind::StageCount},
-                  {"file: no \"E\" in the file: the stage count is -1, outside 0 .. 499, and the game refuses the "
-                   "file"}},
+                  {"file: stage count -1 is outside 1 .. 499: the game refuses the file (there is no \"E\" in it)"}},
+        CheckCase{"OneSeparatorOnly",
+                  "E\r\n",
+                  {ProblemKind::StageCount},
+                  {"file: stage count 0 is outside 1 .. 499: the game refuses the file (it holds no stage)"}},
+        // One "E" before a stage: no stage for the game, and the stage itself is not counted.
+        CheckCase{"OneStageWithoutClosing",
+                  Stages({{"E", "/a"}, kGood}),
+                  {ProblemKind::StageCount, ProblemKind::MissingClosing},
+                  {"file: stage count 0 is outside 1 .. 499: the game refuses the file (it holds no stage)",
+                   "stage 1 line 6: missing closing \"E\" after stage 1, the last one: the game does not count "
+                   "stage 1 and never shows it"}},
         CheckCase{"TooManyStages",
                   ManyStages(500),
                   {ProblemKind::StageCount},
-                  {"file: stage count 500 is outside 0 .. 499: the game refuses the file"}},
+                  {"file: stage count 500 is outside 1 .. 499: the game refuses the file"}},
         CheckCase{"MostStagesTheGameTakes", ManyStages(499), {}, {}}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
