@@ -82,6 +82,13 @@ private:
         return e + 1 >= m_n || m_d[e + 1] == kLF || (m_d[e + 1] == kCR && e + 2 < m_n && m_d[e + 2] == kLF);
     }
     std::string LineText(std::int32_t start) const;
+    // Bytes [begin, end) for a message, cut short so that one problem stays one readable line.
+    std::string Excerpt(std::int32_t begin, std::int32_t end) const
+    {
+        constexpr std::int32_t kMost = 40;
+        const std::int32_t shown = std::min(end - begin, kMost);
+        return Printable(m_d + begin, static_cast<std::size_t>(shown)) + (end - begin > kMost ? "..." : "");
+    }
     bool IsShiftJisSecondByte(std::int32_t e);
     std::int32_t StageOf(std::int32_t sepIndex) const { return sepIndex + 1; }
     bool IsLastSeparator(std::size_t j) const { return j + 1 == m_seps.size(); }
@@ -127,7 +134,7 @@ std::string Checker::LineText(std::int32_t start) const
     std::int32_t end = LineEnd(start);
     if (end < m_n && end > start && m_d[end - 1] == kCR)
         --end;
-    return Printable(m_d + start, static_cast<std::size_t>(end - start));
+    return Excerpt(start, end);
 }
 
 bool Checker::IsShiftJisSecondByte(std::int32_t e)
@@ -416,7 +423,7 @@ void Checker::CheckStage(std::size_t j)
         if (!atStart) {
             const std::int32_t start = LineStart(e);
             sepProblem = "separator \"E\" is not at the start of its line: \"" +
-                         Printable(m_d + start, static_cast<std::size_t>(e - start)) +
+                         Excerpt(start, e) +
                          "\" before it is no row of the stage above";
         } else if (!RestIsEmpty(e)) {
             sepProblem = "separator line is not exactly \"E\": \"" + LineText(e) + "\"";
@@ -453,7 +460,7 @@ void Checker::CheckClosing(std::size_t j)
     if (start != e) {
         Add(ProblemKind::SeparatorLine, stage, LineOf(e),
             "closing \"E\" is not at the start of its line: \"" +
-                Printable(m_d + start, static_cast<std::size_t>(e - start)) + "\" before it is no row of the stage above");
+                Excerpt(start, e) + "\" before it is no row of the stage above");
     } else if (!RestIsEmpty(e)) {
         Add(ProblemKind::SeparatorLine, stage, LineOf(e),
             "closing separator line is not exactly \"E\": \"" + LineText(e) + "\"");
