@@ -77,11 +77,16 @@ int CMapData::LoadMapFile(const std::string& path)
         return -1;
     file.seekg(0, std::ios::beg);
     const auto nLength = static_cast<std::int32_t>(end);
-    std::unique_ptr<unsigned char[]> pData(new unsigned char[static_cast<std::size_t>(nLength)]);
-    if (nLength > 0 && !file.read(reinterpret_cast<char*>(pData.get()), nLength))
-        return -1; // a short read leaves the object as it was
-
-    m_pData = std::move(pData);
+    // The old bytes go first, so the new ones can take over their memory instead of faulting in fresh pages.
+    m_pData.reset();
+    m_pData.reset(new unsigned char[static_cast<std::size_t>(nLength)]);
+    if (nLength > 0 && !file.read(reinterpret_cast<char*>(m_pData.get()), nLength)) {
+        // A file that shrank or failed while being read: hold no stages rather than half a file.
+        m_pData.reset(new unsigned char[0]);
+        m_nLength = 0;
+        m_nStageCount = -1;
+        return -1;
+    }
     m_nLength = nLength;
     m_nStageCount = CountSeparators(m_pData.get(), m_nLength) - 1;
     return 0;

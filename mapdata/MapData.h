@@ -65,7 +65,8 @@ public:
     CMapData(const CMapData&) = delete;
     CMapData& operator=(const CMapData&) = delete;
 
-    // Reads the whole file. 0 on success; -1 when it cannot be opened or read (nothing changes then).
+    // Reads the whole file. 0 on success; -1 when it cannot be opened (nothing changes then),
+    // or when reading it fails part-way (the object then holds an empty file, stage count -1).
     int LoadMapFile(const std::string& path);
     // The same from bytes already in memory (tools, tests, fuzzing). Always 0.
     int LoadMapBytes(const unsigned char* pBytes, std::int32_t nLength);
