@@ -18,6 +18,7 @@
 #include "Check.h"
 
 #include "Commands.h"
+#include "XsbCommands.h"
 
 #include <algorithm>
 #include <deque>
@@ -521,14 +522,21 @@ std::vector<Problem> CheckMap(CMapData& map)
 
 int CheckCommand(const CommandArgs& args)
 {
+    CheckSolveOptions solve;
+    if (!ParseCheckSolveOptions(args, solve))
+        return kExitBadInput;
     CMapData map;
     if (!args.LoadStageFile(0, map))
         return kExitBadInput;
     const std::vector<Problem> problems = CheckMap(map);
     for (const Problem& problem : problems)
         args.Out() << FormatProblem(problem) << '\n';
-    args.Out() << "stages " << map.GetStageCount() << ", problems " << problems.size() << '\n';
-    return problems.empty() ? kExitOk : kExitProblems;
+    // With --solve, each stage proven unsolvable counts as one more problem.
+    std::size_t count = problems.size();
+    if (solve.solve)
+        count += static_cast<std::size_t>(ReportSolveVerdicts(map, solve.limits, args.Out()));
+    args.Out() << "stages " << map.GetStageCount() << ", problems " << count << '\n';
+    return count == 0 ? kExitOk : kExitProblems;
 }
 
 } // namespace stagekit

@@ -15,10 +15,10 @@ const CommandSpec kCommands[] = {
     {"count", "FILE", 1, 1, "print the stage count as the game computes it", &CountCommand},
     {"dump", "FILE STAGE", 2, 2, "print the board the game builds for a stage", &DumpCommand},
     {"play", "FILE STAGE MOVES", 3, 3, "apply moves (u d l r) and tell whether the stage is solved", &PlayCommand},
-    {"check", "FILE", 1, 1, "report every problem in the file by stage and line", &CheckCommand},
-    {"import", "FILE [-o OUT.dat] [options]", 1, 12, "convert XSB levels into a stage file", &ImportCommand},
+    {"check", "FILE [--solve]", 1, 6, "report every problem in the file by stage and line", &CheckCommand},
+    {"import", "FILE.xsb [options]", 1, 12, "convert XSB levels into a stage file (CR LF, CP932)", &ImportCommand},
     {"export", "FILE [-o OUT.xsb]", 1, 3, "write a stage file's stages as XSB", &ExportCommand},
-    {"solve", "FILE STAGE [--time-limit S]", 2, 6, "find a solution, or prove there is none", &SolveCommand},
+    {"solve", "FILE STAGE [options]", 2, 6, "find a solution (u d l r, pushes in capitals) or prove none", &SolveCommand},
 };
 
 } // namespace
