@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include <QStringList>
+
 namespace platform {
 
 void InstallFontSubstitutions()
@@ -10,7 +12,9 @@ void InstallFontSubstitutions()
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
     QFont::insertSubstitution(QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic"));
     QFont::insertSubstitution(QStringLiteral("MS Shell Dlg"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("Arial Black"), QStringLiteral("DejaVu Sans"));
+    // The condensed cut keeps the title inside its band at the heavy weight the face asks for.
+    QFont::insertSubstitutions(QStringLiteral("Arial Black"),
+                               QStringList{QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
 }
 
 int MulDiv(int a, int b, int c)
