@@ -41,11 +41,12 @@ int WriteClearRecord(const std::string& stgPath, const ClearRecord& record)
     QSaveFile file(NativeToQString(stgPath));
     // Never fall back to writing the old file in place: that could leave it cut short.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a failed write is seen here: commit() does not notice a failure of its own
+    // final flush and would put a cut-short file in place of the old record.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return -1;
     const auto size = static_cast<qint64>(record.size());
-    if (file.write(reinterpret_cast<const char*>(record.data()), size) != size)
+    if (file.write(reinterpret_cast<const char*>(record.data()), size) != size || !file.flush())
         return -1; // the temporary file is dropped uncommitted; the old record stays
-    // Commit flushes, closes and renames; a full disk shows up here at the latest.
     return file.commit() ? 0 : -1;
 }

@@ -1,0 +1,299 @@
+// Shared fixture of the play tests: stage files made in memory, service recorders, a real frame and view.
+#pragma once
+
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "MainFrame.h"
+#include "MorvoApp.h"
+#include "Services.h"
+#include "resource.h"
+
+namespace playtest {
+
+// ---- stage files ----
+
+struct Stage {
+    std::vector<std::string> rows;
+    std::string author = "Tester";
+};
+
+// A well-formed stage file: heading, then per stage "E", "/author" and its rows, then the closing "E"; CR LF ends.
+inline std::string StageFile(const std::vector<Stage>& stages)
+{
+    std::string text = "Stages made for the play tests\r\n";
+    for (const Stage& stage : stages) {
+        text += "E\r\n/" + stage.author + "\r\n";
+        for (const std::string& row : stage.rows)
+            text += row + "\r\n";
+    }
+    return text + "E\r\n";
+}
+
+// One push to the right solves it.
+inline const Stage kPushRight{{"#####", "#P+.#", "#####"}};
+// Room with space in every direction around the player (cell 17 of a 7-wide board) and one loose box.
+inline const Stage kOpenRoom{{"#######", "#     #", "#  P  #", "#     #", "# +.  #", "#######"}};
+constexpr int kOpenRoomWidth = 7;
+constexpr int kOpenRoomStart = 2 * kOpenRoomWidth + 3;
+// Already solved: every box on a goal, or no box at all.
+inline const Stage kBoxesOnGoals{{"######", "#P* *#", "######"}};
+inline const Stage kNoBoxes{{"####", "#P #", "####"}};
+
+// n stages, all the one-push room.
+inline std::string ManyStages(int n) { return StageFile(std::vector<Stage>(static_cast<std::size_t>(n), kPushRight)); }
+
+// A w x h board: a wall ring with the player inside (w, h >= 3), or a lone player for 1 x 1.
+inline Stage Board(int w, int h)
+{
+    if (w == 1 && h == 1)
+        return Stage{{"P"}};
+    std::vector<std::string> rows;
+    for (int r = 0; r < h; ++r) {
+        std::string row(static_cast<std::size_t>(w), (r == 0 || r == h - 1) ? '#' : ' ');
+        row.front() = row.back() = '#';
+        rows.push_back(row);
+    }
+    rows[1][1] = 'P';
+    return Stage{rows};
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+// The file's bytes, or nothing when it does not open.
+inline std::optional<std::string> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::string RecordBytes(const ClearRecord& record)
+{
+    return std::string(reinterpret_cast<const char*>(record.data()), record.size());
+}
+
+inline QString CaptionFor(int nStage) { return QString::fromUtf8("モルヴォのお仕事 - STAGE : %1").arg(nStage + 1); }
+
+// ---- message texts, as the user sees them ----
+
+inline const QString kAuthorError = QString::fromUtf8("マップデータ作者名エラー\n\nプログラムを終了します。");
+inline const QString kLoadError = QString::fromUtf8("マップデータ読込エラー\n\nプログラムを終了します。");
+inline const QString kNoRecord = QString::fromUtf8("クリア記録(ステージデータ) がありません。\n\n初期化します。");
+inline const QString kCountError = QString::fromUtf8("ステージ数範囲エラー\n\nプログラムを終了します。");
+inline const QString kBadStage = QString::fromUtf8("不正なステージ番号\n\nプログラムを終了します。");
+inline const QString kSaveError = QString::fromUtf8("クリア記録(ステージデータ)保存エラー\n\nプログラムを終了します。");
+constexpr unsigned kBoxType = 0x1030;
+
+// ---- recorders ----
+
+struct BoxCall {
+    QString caption;
+    QString text;
+    unsigned type;
+};
+
+class RecordingMessageBox : public platform::IMessageBox {
+public:
+    explicit RecordingMessageBox(std::vector<BoxCall>& calls) : m_calls(calls) {}
+    int Show(QWidget*, const QString& caption, const QString& text, unsigned type) override
+    {
+        m_calls.push_back({caption, text, type});
+        return platform::kIdOk;
+    }
+
+private:
+    std::vector<BoxCall>& m_calls;
+};
+
+// Answers each Open with the next scripted path; nothing (cancel) when the script is used up.
+class ScriptedOpenDialog : public platform::IOpenFileDialog {
+public:
+    ScriptedOpenDialog(std::deque<std::optional<std::string>>& answers, std::vector<QString>& filters)
+        : m_answers(answers), m_filters(filters) {}
+    bool GetOpenFileName(QWidget*, const QString& filter, std::string& path) override
+    {
+        m_filters.push_back(filter);
+        if (m_answers.empty())
+            return false;
+        const std::optional<std::string> answer = m_answers.front();
+        m_answers.pop_front();
+        if (!answer)
+            return false;
+        path = *answer;
+        return true;
+    }
+
+private:
+    std::deque<std::optional<std::string>>& m_answers;
+    std::vector<QString>& m_filters;
+};
+
+class RecordingSoundPlayer : public platform::ISoundPlayer {
+public:
+    explicit RecordingSoundPlayer(std::vector<unsigned>& plays) : m_plays(plays) {}
+    void Play(unsigned resourceId) override { m_plays.push_back(resourceId); }
+
+private:
+    std::vector<unsigned>& m_plays;
+};
+
+// Counts the paints the view receives.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+// ---- the fixture: the real frame and view, with recorders in place of the services ----
+
+class PlayTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        frame = new CMainFrame;
+        ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, 0x00CF8000u, &app));
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        app.m_pMainWnd = frame.data();
+        platform::Services& services = frame->GetServices();
+        services.SetMessageBox(std::make_unique<RecordingMessageBox>(boxes));
+        if (!m_bRealOpenDialog)
+            services.SetOpenFileDialog(std::make_unique<ScriptedOpenDialog>(answers, filters));
+        services.SetSoundPlayer(std::make_unique<RecordingSoundPlayer>(sounds));
+        frame->move(40, 30);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.data()));
+        View().installEventFilter(&paints);
+    }
+
+    void TearDown() override { delete frame.data(); }
+
+    CChildView& View() { return frame->m_wndView; }
+    std::string Path(const std::string& name) const { return (m_dir.path() + QLatin1Char('/')).toStdString() + name; }
+
+    // Writes a stage file into the test folder and answers its path.
+    std::string MakeFile(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = Path(name);
+        WriteBytes(path, bytes);
+        return path;
+    }
+
+    // The File menu's Open item, triggered as a click on it would.
+    void TriggerCommand(unsigned id)
+    {
+        for (QAction* top : frame->menuBar()->actions()) {
+            if (!top->menu())
+                continue;
+            for (QAction* item : top->menu()->actions()) {
+                if (!item->isSeparator() && item->data().toUInt() == id) {
+                    item->trigger();
+                    return;
+                }
+            }
+        }
+        FAIL() << "no menu item for command " << id;
+    }
+    void Open(const std::string& path)
+    {
+        answers.push_back(path);
+        TriggerCommand(ID_FILE_OPEN);
+    }
+    // Opens a file with no record beside it and forgets the notice that says so.
+    void OpenFresh(const std::string& name, const std::string& bytes)
+    {
+        Open(MakeFile(name, bytes));
+        ASSERT_EQ(View().m_nMode, Playing);
+        boxes.clear();
+    }
+
+    // Keys as the windowing system delivers them, each with its own timestamp.
+    void Send(QEvent::Type type, int key, Qt::KeyboardModifiers mods, quint64 t, bool autoRepeat)
+    {
+        QKeyEvent event(type, key, mods, QString(), autoRepeat);
+        event.setTimestamp(t);
+        QApplication::sendEvent(&View(), &event);
+    }
+    void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { Send(QEvent::KeyPress, key, mods, m_t += 50, false); }
+    // A release, delivered at once (the layer otherwise holds it back to spot auto-repeat).
+    void Release(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        Send(QEvent::KeyRelease, key, mods, m_t += 50, false);
+        View().FlushHeldKeyRelease();
+    }
+    void Tap(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        Press(key, mods);
+        Release(key, mods);
+    }
+    // One auto-repeat of a held key as X11 sends it: a release and a press with one timestamp, flagged or not.
+    void Repeat(int key, bool flagged)
+    {
+        m_t += 40;
+        Send(QEvent::KeyRelease, key, Qt::NoModifier, m_t, flagged);
+        Send(QEvent::KeyPress, key, Qt::NoModifier, m_t, flagged);
+    }
+
+    // Paints the view received since the last call, after the pending ones ran.
+    int TakePaints()
+    {
+        QTest::qWait(20);
+        const int n = paints.count;
+        paints.count = 0;
+        return n;
+    }
+
+    // Runs the event loop until the frame is gone; true when it closed.
+    bool ClosesWhenLoopRuns()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (frame && timer.elapsed() < 3000)
+            QTest::qWait(10);
+        return frame.isNull();
+    }
+
+    CmorvoApp app;
+    QPointer<CMainFrame> frame;
+    std::vector<BoxCall> boxes;
+    std::deque<std::optional<std::string>> answers;
+    std::vector<QString> filters;
+    std::vector<unsigned> sounds;
+    PaintCounter paints;
+    // Set by a derived fixture's constructor to keep Qt's own Open dialog.
+    bool m_bRealOpenDialog = false;
+
+private:
+    QTemporaryDir m_dir;
+    quint64 m_t = 1000;
+};
+
+} // namespace playtest
