@@ -88,6 +88,16 @@ public:
         return true;
     }
     std::size_t Bytes() const { return m_nBytes + m_buckets.capacity() * sizeof(std::vector<std::uint32_t>); }
+    // Most that Push(priority, ...) can allocate, counting old and new arrays alive together while one grows.
+    std::size_t PushBytes(std::size_t priority) const
+    {
+        std::size_t bytes = 0;
+        if (priority >= m_buckets.size())
+            bytes += std::max(m_buckets.capacity() * 2, priority + 1) * sizeof(std::vector<std::uint32_t>);
+        else if (m_buckets[priority].size() == m_buckets[priority].capacity())
+            bytes += std::max<std::size_t>(m_buckets[priority].capacity() * 2, 1) * sizeof(std::uint32_t);
+        return bytes;
+    }
 
 private:
     std::vector<std::vector<std::uint32_t>> m_buckets;
@@ -593,7 +603,9 @@ void CSearch::Run()
                     m_result.m_nReason = GiveUpReason::MemoryLimit;
                     return;
                 }
-                if (Bytes() + m_nodes.NextBlockBytes() + m_boxes.NextBlockBytes() > m_limits.m_nMemoryLimit) {
+                const std::size_t priority = static_cast<std::size_t>(parent.pushes + 1 + bound * kBoundWeight);
+                if (Bytes() + m_nodes.NextBlockBytes() + m_boxes.NextBlockBytes() + m_open.PushBytes(priority) >
+                    m_limits.m_nMemoryLimit) {
                     m_result.m_nVerdict = SolveVerdict::GaveUp;
                     m_result.m_nReason = GiveUpReason::MemoryLimit;
                     return;
@@ -614,7 +626,8 @@ void CSearch::Run()
                     Reconstruct(newId);
                     return;
                 }
-                m_open.Push(static_cast<std::size_t>(node->pushes + bound * kBoundWeight), newId);
+                m_open.Push(priority, newId);
+                NoteBytes();
                 if (newId == kNone - 1) {
                     m_result.m_nVerdict = SolveVerdict::GaveUp;
                     m_result.m_nReason = GiveUpReason::MemoryLimit;
@@ -624,8 +637,6 @@ void CSearch::Run()
         }
         for (const Square sq : parentBoxes)
             m_byBox[sq] = 0;
-        if ((m_result.m_nExplored & 1023) == 0)
-            NoteBytes();
     }
     NoteBytes();
     m_result.m_nVerdict = SolveVerdict::Unsolvable;

@@ -1,0 +1,64 @@
+// Tests of the assignment behind the solver's lower bound, against trying every assignment.
+#include "Assignment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Least total over every way of giving each row its own column.
+std::int64_t BestByTryingAll(const std::vector<std::int64_t>& cost, int rows, int cols)
+{
+    std::vector<int> columns(static_cast<std::size_t>(cols));
+    std::iota(columns.begin(), columns.end(), 0);
+    std::int64_t best = -1;
+    do {
+        std::int64_t total = 0;
+        for (int r = 0; r < rows; ++r)
+            total += cost[static_cast<std::size_t>(r * cols + columns[static_cast<std::size_t>(r)])];
+        if (best < 0 || total < best)
+            best = total;
+    } while (std::next_permutation(columns.begin(), columns.end()));
+    return best;
+}
+
+TEST(Assignment, MatchesTryingEveryAssignment)
+{
+    std::mt19937 random(20240611);
+    CAssignment assignment;
+    for (int trial = 0; trial < 300; ++trial) {
+        const int rows = 1 + static_cast<int>(random() % 5);
+        const int cols = rows + static_cast<int>(random() % 3);
+        std::vector<std::int64_t> cost(static_cast<std::size_t>(rows * cols));
+        for (auto& c : cost)
+            c = random() % 6 == 0 ? CAssignment::kForbidden : static_cast<std::int64_t>(random() % 20);
+        const std::int64_t expected = BestByTryingAll(cost, rows, cols);
+        const std::int64_t got = assignment.Solve(cost.data(), rows, cols);
+        if (expected >= CAssignment::kForbidden)
+            EXPECT_GE(got, CAssignment::kForbidden) << "trial " << trial;
+        else
+            EXPECT_EQ(got, expected) << "trial " << trial;
+    }
+}
+
+TEST(Assignment, WorkedExamples)
+{
+    CAssignment assignment;
+    // Greedy takes 1 then pays 100; the best is 2 + 3.
+    const std::vector<std::int64_t> trap = {1, 2, 3, 100};
+    EXPECT_EQ(assignment.Solve(trap.data(), 2, 2), 5);
+    // Two rows that can only use the same column: no assignment exists.
+    const std::int64_t f = CAssignment::kForbidden;
+    const std::vector<std::int64_t> clash = {4, f, f, 7, f, f};
+    EXPECT_GE(assignment.Solve(clash.data(), 2, 3), f);
+    // More columns than rows: the spare column stays unused.
+    const std::vector<std::int64_t> spare = {9, 1, 5};
+    EXPECT_EQ(assignment.Solve(spare.data(), 1, 3), 1);
+    EXPECT_EQ(assignment.Solve(nullptr, 0, 3), 0);
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// Tests of the solver on small stages: every answer replays to the game's solved state, every verdict agrees
+// with an exhaustive search, and the limits end a search the way they promise.
+#include "SolverTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace solvertest {
+
+namespace {
+
+struct StageCase {
+    const char* name;
+    std::vector<std::string> rows; // the game's notation: P Q + * . # and space
+    SolveVerdict verdict;
+};
+
+void PrintTo(const StageCase& c, std::ostream* os) { *os << c.name; }
+
+const StageCase kStages[] = {
+    {"OnePush", {"#####", "#P+.#", "#####"}, SolveVerdict::Solved},
+    {"WalkAroundToPush", {"#######", "#  P  #", "# #+# #", "#  .  #", "#######"}, SolveVerdict::Solved},
+    // The player starts on a goal and one box already stands on another.
+    {"StartOnGoalBesideSolvedBox", {"######", "#Q+ .#", "#*   #", "#####"}, SolveVerdict::Solved},
+    // The box on a goal stands where the other box has to go: it must leave for the far goal.
+    {"BoxOnGoalMustMakeWay", {"#######", "#P*  .#", "# +   #", "#     #", "#######"}, SolveVerdict::Solved},
+    {"MoreGoalsThanBoxes", {"######", "#P+ .#", "#  . #", "######"}, SolveVerdict::Solved},
+    {"NoBoxAtAll", {"#####", "#P .#", "#####"}, SolveVerdict::Solved},
+    {"EveryBoxAlreadyOnAGoal", {"#####", "#P *#", "#####"}, SolveVerdict::Solved},
+    {"TwoBoxesIntoACorner", {"#######", "#P    #", "# + + #", "##  ..#", " ######"}, SolveVerdict::Solved},
+    {"NoWallsAtAll", {"P+."}, SolveVerdict::Solved},
+    {"TwoBoxesUpAndAside", {"#######", "#.   .#", "# +#+ #", "#  P  #", "#######"}, SolveVerdict::Solved},
+    // The squares left of the two boxes are closed to the player until one of them is pushed in.
+    {"CorralBehindTwoBoxes", {"####", "#  #", "#  #", "#  ###", "#.++P#", "#  . #", "#  ###", "####"},
+     SolveVerdict::Solved},
+    {"BoxInADeadCorner", {"#####", "#+ .#", "#P  #", "#####"}, SolveVerdict::Unsolvable},
+    {"MoreBoxesThanGoals", {"#######", "#P + .#", "#  +  #", "#######"}, SolveVerdict::Unsolvable},
+    {"TwoBoxesFrozenAgainstAWall", {"#######", "# ++  #", "#P .. #", "#######"}, SolveVerdict::Unsolvable},
+    // Off the board blocks like a wall: the player can never get behind the box.
+    {"WouldNeedToWalkOffTheBoard", {" +P."}, SolveVerdict::Unsolvable},
+    // A second player square blocks like a wall, as MovePlayer treats it.
+    {"SecondPlayerBlocksTheWay", {"#######", "#P +Q.#", "#######"}, SolveVerdict::Unsolvable},
+    // No box is lost at the start; only searching every position shows there is no way.
+    {"UnsolvableOnlyBySearch",
+     {" #######", " #  #  #", " # +   #", "##.#.#.##", "#  + +  #", "#  #P#  #", "#########"},
+     SolveVerdict::Unsolvable},
+    {"EveryPushLosesABox",
+     {"#######", "#     #", "# +++ #", "##. .##", " #.P.#", " #####"},
+     SolveVerdict::Unsolvable},
+};
+
+class SmallStages : public ::testing::TestWithParam<StageCase> {};
+
+TEST_P(SmallStages, VerdictAgreesWithExhaustiveSearchAndAnswersReplay)
+{
+    const StageCase& c = GetParam();
+    CMapData map;
+    ASSERT_TRUE(BuildRows(map, c.rows));
+    ASSERT_EQ(ExhaustivelySolvable(map), c.verdict == SolveVerdict::Solved) << "the table itself is wrong";
+
+    const SolveResult result = SolveStage(map);
+    ASSERT_EQ(result.m_nVerdict, c.verdict) << VerdictText(result.m_nVerdict);
+    EXPECT_EQ(result.m_nReason, GiveUpReason::None);
+    EXPECT_GE(result.m_dSeconds, 0.0);
+    if (c.verdict != SolveVerdict::Solved) {
+        EXPECT_TRUE(result.m_strMoves.empty());
+        return;
+    }
+    EXPECT_EQ(result.m_nMoveCount, static_cast<std::int64_t>(result.m_strMoves.size()));
+    std::int64_t pushes = 0;
+    for (const char ch : result.m_strMoves)
+        pushes += (ch >= 'A' && ch <= 'Z') ? 1 : 0;
+    EXPECT_EQ(result.m_nPushCount, pushes);
+    std::string why;
+    EXPECT_TRUE(Replay(map, result.m_strMoves, why)) << why << " in \"" << result.m_strMoves << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SmallStages, ::testing::ValuesIn(kStages),
+                         [](const ::testing::TestParamInfo<StageCase>& info) { return std::string(info.param.name); });
+
+TEST(SolverAnswers, NeedNoPushWhenNothingIsLoose)
+{
+    CMapData map;
+    ASSERT_TRUE(BuildRows(map, {"#####", "#P *#", "#####"}));
+    const SolveResult result = SolveStage(map);
+    EXPECT_EQ(result.m_nVerdict, SolveVerdict::Solved);
+    EXPECT_EQ(result.m_strMoves, "");
+    EXPECT_EQ(result.m_nMoveCount, 0);
+}
+
+TEST(SolverAnswers, SpellWalksAndPushesInTheirOwnCase)
+{
+    // Walk up and right to stand below the box, then push it up onto the goal.
+    CMapData map;
+    ASSERT_TRUE(BuildRows(map, {"#####", "# . #", "# + #", "#   #", "#P###", "#####"}));
+    const SolveResult result = SolveStage(map);
+    ASSERT_EQ(result.m_nVerdict, SolveVerdict::Solved);
+    EXPECT_EQ(result.m_strMoves, "urU");
+    EXPECT_EQ(result.m_nPushCount, 1);
+    EXPECT_EQ(result.m_nMoveCount, 3);
+}
+
+TEST(SolverAnswers, LeaveTheBoardUntouched)
+{
+    CMapData map;
+    ASSERT_TRUE(BuildRows(map, {"#######", "#.   .#", "# +#+ #", "#  P  #", "#######"}));
+    const std::vector<Cell> before(map.GetCells(), map.GetCells() + map.GetCellCount());
+    const std::int32_t player = map.GetPlayerPos();
+    SolveStage(map);
+    for (std::int32_t i = 0; i < map.GetCellCount(); ++i)
+        EXPECT_EQ(map.GetCells()[i].kind, before[static_cast<std::size_t>(i)].kind) << "cell " << i;
+    EXPECT_EQ(map.GetPlayerPos(), player);
+}
+
+// A stage far beyond any small budget: the last but four of the shipped Microban II.
+bool BuildLongStage(CMapData& map)
+{
+    return map.LoadMapFile(std::string(MORVO_SOURCE_DIR) + "/stages/microban2.dat") == 0 && map.BuildStage(130) == 0;
+}
+
+TEST(SolverLimits, ATinyTimeLimitGivesUp)
+{
+    CMapData map;
+    ASSERT_TRUE(BuildLongStage(map));
+    SolveLimits limits;
+    limits.m_dTimeLimit = 1e-9;
+    const SolveResult result = SolveStage(map, limits);
+    EXPECT_EQ(result.m_nVerdict, SolveVerdict::GaveUp);
+    EXPECT_EQ(result.m_nReason, GiveUpReason::TimeLimit);
+    EXPECT_TRUE(result.m_strMoves.empty());
+}
+
+TEST(SolverLimits, TheMemoryBoundHoldsAndEndsTheSearch)
+{
+    CMapData map;
+    ASSERT_TRUE(BuildLongStage(map));
+    for (const std::size_t limit : {std::size_t{64} << 10, std::size_t{1} << 20}) {
+        SolveLimits limits;
+        limits.m_dTimeLimit = 0; // none: only memory may stop it
+        limits.m_nMemoryLimit = limit;
+        const SolveResult result = SolveStage(map, limits);
+        EXPECT_EQ(result.m_nVerdict, SolveVerdict::GaveUp) << limit;
+        EXPECT_EQ(result.m_nReason, GiveUpReason::MemoryLimit) << limit;
+        EXPECT_LE(result.m_nPeakBytes, limit);
+    }
+}
+
+TEST(SolverLimits, ABoardBeyondTheStateEncodingGivesUp)
+{
+    // 300 x 300 squares: more than the 16-bit squares of a stored position can name.
+    const std::int32_t side = 300;
+    std::vector<Cell> cells(static_cast<std::size_t>(side * side));
+    cells[0].kind = CellKind::Player;
+    cells[2].kind = CellKind::Box;
+    cells[5].kind = CellKind::Goal;
+    const SolveResult result = SolveBoard(cells.data(), side, side, 0);
+    EXPECT_EQ(result.m_nVerdict, SolveVerdict::GaveUp);
+    EXPECT_EQ(result.m_nReason, GiveUpReason::BoardTooLarge);
+}
+
+TEST(SolverWords, NameEachVerdictAndReason)
+{
+    EXPECT_STREQ(VerdictText(SolveVerdict::Solved), "solved");
+    EXPECT_STREQ(VerdictText(SolveVerdict::Unsolvable), "unsolvable");
+    EXPECT_STREQ(VerdictText(SolveVerdict::GaveUp), "gave up");
+    EXPECT_STREQ(GiveUpText(GiveUpReason::TimeLimit), "time limit");
+    EXPECT_STREQ(GiveUpText(GiveUpReason::MemoryLimit), "memory limit");
+    EXPECT_STREQ(GiveUpText(GiveUpReason::BoardTooLarge), "board too large");
+}
+
+} // namespace
+
+} // namespace solvertest
