@@ -160,6 +160,9 @@ std::string RefusalFile()
 }
 constexpr int kRefusalStageCount = 7;
 
+// Test names and failure messages show the case by its name.
+std::ostream& operator<<(std::ostream& os, const RefusalCase& c) { return os << c.name; }
+
 class EnterStageRefusalTest : public PlayTest, public testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(EnterStageRefusalTest, ShowsTheAuthorErrorKeepsModeSizeAndCaptionAndCloses)
