@@ -50,6 +50,8 @@ std::string PartPath(const std::string& path, std::size_t part)
     return (p.parent_path() / name).string();
 }
 
+std::string StageCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " stage" : " stages"); }
+
 } // namespace
 
 int ImportCommand(const CommandArgs& args)
@@ -107,7 +109,7 @@ int ImportCommand(const CommandArgs& args)
         std::string error;
         if (!WriteFileAtomically(path, JoinStageFile(heading, result.stages, first, size), error))
             return args.Fail(error);
-        args.Out() << "wrote " << path << ": " << size << " stages\n";
+        args.Out() << "wrote " << path << ": " << StageCount(size) << '\n';
     }
     if (!result.problems.empty())
         args.Out() << "skipped " << result.problems.size() << " of " << total << " levels\n";
@@ -152,7 +154,7 @@ int ExportCommand(const CommandArgs& args)
         std::string error;
         if (!WriteFileAtomically(output, text, error))
             return args.Fail(error);
-        args.Out() << "wrote " << output << ": " << stages.size() << " stages\n";
+        args.Out() << "wrote " << output << ": " << StageCount(stages.size()) << '\n';
     }
     return problems.empty() ? kExitOk : kExitProblems;
 }
