@@ -1,4 +1,4 @@
-// The clear record file: path rule, all-or-nothing reads and writes of its 500 bytes.
+// The clear record file: the path rule, reads that clear the record first, all-or-nothing writes.
 #include "view/ClearRecord.h"
 
 #include <filesystem>
