@@ -8,6 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 # shellcheck source=play_steps.sh
 . "$here/play_steps.sh"
+# shellcheck source=select_steps.sh
+. "$here/select_steps.sh"
 
 exe=${1:?path of the morvo executable}
 out=${2:?folder for screenshots}
@@ -79,6 +81,10 @@ e2e_play_keys "$wid" Return
 e2e_play_wait_caption "$wid" "$title - STAGE : 2"
 e2e_play_check_record "$stg" 0
 e2e_screenshot "$out/e2e-play-stage2.png"
+
+# Game > Select stage back to stage 1 by keys; entering it changes nothing in the record.
+e2e_select_stage "$wid" 1 "$out"
+e2e_play_check_record "$stg" 0
 
 e2e_focus "$wid"
 e2e_keys alt+f x
