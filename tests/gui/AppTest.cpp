@@ -2,6 +2,8 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFont>
+#include <QFontMetrics>
+#include <QStringList>
 #include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
@@ -9,6 +11,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "Fonts.h"
 #include "GuiTestSupport.h"
 #include "MainFrame.h"
 #include "MorvoApp.h"
@@ -53,7 +56,11 @@ TEST(AppTest, StartUpInstallsJapaneseStandardTextsAndFontSubstitutions)
         // Qt keeps substitutes in lower case.
         EXPECT_EQ(QFont::substitute(QString::fromUtf8("ＭＳ Ｐゴシック")), QStringLiteral("ipapgothic"));
         EXPECT_EQ(QFont::substitute(QStringLiteral("MS UI Gothic")), QStringLiteral("ipapgothic"));
-        EXPECT_EQ(QFont::substitute(QStringLiteral("Arial Black")), QStringLiteral("dejavu sans"));
+        EXPECT_EQ(QFont::substitutes(QStringLiteral("Arial Black")),
+                  QStringList({QStringLiteral("dejavu sans condensed"), QStringLiteral("dejavu sans")}));
+        // The title face at its 96-dpi size fits the title band (288 px) without clipping.
+        const QFontMetrics title(platform::CreatePointFont(QStringLiteral("Arial Black"), 300, 96));
+        EXPECT_LE(title.horizontalAdvance(QStringLiteral("Morvo's work")), 288);
         delete frame.data();
     }
     // The translation leaves with the application object.
