@@ -137,6 +137,7 @@ public:
         m_nChildMark.assign(n, 0);
         m_nQueue.resize(n);
         m_nCost.resize(m_nBoxCount * board.Goals().size());
+        m_nNewRow.resize(board.Goals().size());
         m_start = std::chrono::steady_clock::now();
     }
 
@@ -174,7 +175,10 @@ private:
     // When a corral must be opened and every way in is open to the player now, only those pushes
     // need trying (the others can wait until after one of them). Narrows m_byReach accordingly.
     void RestrictToCorral(const Square* pBoxes);
+    // Push distances from sq to every goal, kForbidden where none leads.
+    void CostRow(std::int64_t* pRow, std::int32_t sq) const;
     // Lower bound on the pushes still needed for the boxes in pBoxes; kForbidden or more when none can finish.
+    // Leaves the cost matrix of pBoxes in m_nCost and its solution in m_assignment.
     std::int64_t Bound(const Square* pBoxes);
 
     // Transposition table over stored nodes: the index of a node equal to the candidate, or kNone.
@@ -209,6 +213,8 @@ private:
     std::vector<std::uint8_t> m_byCorralPush, m_byBestPush;
     std::vector<std::int32_t> m_nBoxIndex; // square -> index in the expanded position's box list
     CAssignment m_assignment;
+    CAssignment m_parentAssignment; // the expanded position's solved bound, for one-row updates
+    std::vector<std::int64_t> m_nNewRow;
 
     CRecordStore<Node> m_nodes;
     CRecordStore<Square> m_boxes;
@@ -425,16 +431,20 @@ void CSearch::RestrictToCorral(const Square* pBoxes)
         m_byReach.assign(m_byBestPush.begin(), m_byBestPush.end());
 }
 
+void CSearch::CostRow(std::int64_t* pRow, std::int32_t sq) const
+{
+    const std::size_t goals = m_board.Goals().size();
+    for (std::size_t g = 0; g < goals; ++g) {
+        const std::uint16_t dist = m_board.Distance(g, sq);
+        pRow[g] = dist == CSolverBoard::kUnreached ? CAssignment::kForbidden : dist;
+    }
+}
+
 std::int64_t CSearch::Bound(const Square* pBoxes)
 {
     const std::size_t goals = m_board.Goals().size();
-    for (std::size_t i = 0; i < m_nBoxCount; ++i) {
-        std::int64_t* row = &m_nCost[i * goals];
-        for (std::size_t g = 0; g < goals; ++g) {
-            const std::uint16_t dist = m_board.Distance(g, pBoxes[i]);
-            row[g] = dist == CSolverBoard::kUnreached ? CAssignment::kForbidden : dist;
-        }
-    }
+    for (std::size_t i = 0; i < m_nBoxCount; ++i)
+        CostRow(&m_nCost[i * goals], pBoxes[i]);
     return m_assignment.Solve(m_nCost.data(), static_cast<int>(m_nBoxCount), static_cast<int>(goals));
 }
 
@@ -556,6 +566,12 @@ void CSearch::Run()
                 reach.push_back(Reached(parentBoxes[k] - b.Delta(d)) ? 1 : 0);
         }
         RestrictToCorral(parentBoxes.data());
+        // With as many goals as boxes a child's bound is one row away from the parent's: solve the parent once.
+        const bool square = b.Goals().size() == m_nBoxCount;
+        if (square) {
+            Bound(parentBoxes.data());
+            std::swap(m_parentAssignment, m_assignment);
+        }
 
         for (std::size_t k = 0; k < m_nBoxCount; ++k) {
             const std::int32_t from = parentBoxes[k];
@@ -595,7 +611,15 @@ void CSearch::Run()
                 if (lost || childId != kNone)
                     continue;
 
-                const std::int64_t bound = Bound(child.data());
+                std::int64_t bound = 0;
+                if (square) {
+                    CostRow(m_nNewRow.data(), to);
+                    bound = m_assignment.ResolveRow(m_parentAssignment, m_nCost.data(), m_nNewRow.data(),
+                                                    static_cast<int>(m_nBoxCount), static_cast<int>(m_nBoxCount),
+                                                    static_cast<int>(k));
+                } else {
+                    bound = Bound(child.data());
+                }
                 if (bound >= CAssignment::kForbidden)
                     continue;
                 if ((m_nTableCount + 1) * 2 > m_nTable.size() && !GrowTable()) {

@@ -45,6 +45,35 @@ TEST(Assignment, MatchesTryingEveryAssignment)
     }
 }
 
+TEST(Assignment, ChangingOneRowGivesWhatSolvingAfreshGives)
+{
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int n = 1 + static_cast<int>(random() % 7);
+        std::vector<std::int64_t> cost(static_cast<std::size_t>(n * n));
+        for (auto& c : cost)
+            c = random() % 8 == 0 ? CAssignment::kForbidden : static_cast<std::int64_t>(random() % 30);
+        CAssignment base;
+        base.Solve(cost.data(), n, n);
+        const int row = static_cast<int>(random() % static_cast<unsigned>(n));
+        std::vector<std::int64_t> newRow(static_cast<std::size_t>(n));
+        for (auto& c : newRow)
+            c = random() % 5 == 0 ? CAssignment::kForbidden : static_cast<std::int64_t>(random() % 30);
+        std::vector<std::int64_t> changed = cost;
+        std::copy(newRow.begin(), newRow.end(), changed.begin() + row * n);
+
+        CAssignment update, fresh;
+        const std::int64_t got = update.ResolveRow(base, cost.data(), newRow.data(), n, n, row);
+        const std::int64_t expected = fresh.Solve(changed.data(), n, n);
+        if (expected >= CAssignment::kForbidden)
+            EXPECT_GE(got, CAssignment::kForbidden) << "trial " << trial;
+        else
+            EXPECT_EQ(got, expected) << "trial " << trial;
+        EXPECT_EQ(expected < CAssignment::kForbidden ? expected : -1,
+                  BestByTryingAll(changed, n, n) < CAssignment::kForbidden ? BestByTryingAll(changed, n, n) : -1);
+    }
+}
+
 TEST(Assignment, WorkedExamples)
 {
     CAssignment assignment;
