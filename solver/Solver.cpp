@@ -32,31 +32,38 @@ struct Node {
     std::uint8_t direction; // direction of that push
 };
 
-// Append-only array of fixed-width records in blocks, so growth never copies and never doubles.
+// Append-only array of fixed-width records in blocks of at most about a megabyte, so growth never copies,
+// never doubles, and overshoots a memory bound by one block at most.
 template <class T>
 class CRecordStore {
 public:
-    explicit CRecordStore(std::size_t nWidth) : m_nWidth(nWidth == 0 ? 1 : nWidth) {}
+    explicit CRecordStore(std::size_t nWidth) : m_nWidth(nWidth == 0 ? 1 : nWidth)
+    {
+        while (m_nShift > 0 && (std::size_t{1} << m_nShift) * m_nWidth * sizeof(T) > (std::size_t{1} << 20))
+            --m_nShift;
+        m_nMask = (std::size_t{1} << m_nShift) - 1;
+    }
     T* Append()
     {
-        if ((m_nCount & kMask) == 0)
-            m_pBlocks.emplace_back(new T[kBlock * m_nWidth]);
+        if ((m_nCount & m_nMask) == 0)
+            m_pBlocks.emplace_back(new T[BlockLength()]);
         T* p = At(m_nCount);
         ++m_nCount;
         return p;
     }
-    T* At(std::size_t i) { return m_pBlocks[i >> kShift].get() + (i & kMask) * m_nWidth; }
-    const T* At(std::size_t i) const { return m_pBlocks[i >> kShift].get() + (i & kMask) * m_nWidth; }
+    T* At(std::size_t i) { return m_pBlocks[i >> m_nShift].get() + (i & m_nMask) * m_nWidth; }
+    const T* At(std::size_t i) const { return m_pBlocks[i >> m_nShift].get() + (i & m_nMask) * m_nWidth; }
     std::size_t Count() const { return m_nCount; }
-    std::size_t Bytes() const { return m_pBlocks.size() * kBlock * m_nWidth * sizeof(T); }
+    std::size_t Bytes() const { return m_pBlocks.size() * BlockLength() * sizeof(T); }
     // Bytes the next Append may allocate.
-    std::size_t NextBlockBytes() const { return (m_nCount & kMask) == 0 ? kBlock * m_nWidth * sizeof(T) : 0; }
+    std::size_t NextBlockBytes() const { return (m_nCount & m_nMask) == 0 ? BlockLength() * sizeof(T) : 0; }
 
 private:
-    static constexpr std::size_t kShift = 12;
-    static constexpr std::size_t kBlock = std::size_t{1} << kShift;
-    static constexpr std::size_t kMask = kBlock - 1;
+    std::size_t BlockLength() const { return (m_nMask + 1) * m_nWidth; }
+
     std::size_t m_nWidth;
+    std::size_t m_nShift = 12; // records per block: 4096, fewer for wide records
+    std::size_t m_nMask = 0;
     std::size_t m_nCount = 0;
     std::vector<std::unique_ptr<T[]>> m_pBlocks;
 };

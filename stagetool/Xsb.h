@@ -27,7 +27,8 @@ struct XsbCollection {
 
 // Reads XSB text: board rows of # @ + $ * . space - _ with optional run-length counts and "|" between rows;
 // ";" comment lines; a plain text line before a level is its title; "Title:" and "Author:" lines after a level
-// belong to it, before the first level to the collection. A blank line or any text ends a level.
+// belong to it, before the first level to the collection. A blank line or any text ends a level; a line that
+// starts with "#" but holds characters outside the notation is a row of its level, kept for the report.
 // Line ends may be LF or CR LF; a UTF-8 byte order mark is skipped.
 XsbCollection ParseXsb(const std::string& text);
 

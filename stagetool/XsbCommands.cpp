@@ -76,6 +76,9 @@ int ImportCommand(const CommandArgs& args)
         import.heading += "; " + options.Value("--credit");
     import.fallbackAuthor = options.Value("--author");
     import.fullWidthE = options.Has("--fullwidth-e");
+    std::string authorBytes, reason;
+    if (!AuthorBytes(import.fallbackAuthor, import.fullWidthE, authorBytes, reason))
+        return args.Fail("--author: " + reason);
     const ImportResult result = BuildStageFile(collection, import);
 
     for (const std::string& problem : result.problems)

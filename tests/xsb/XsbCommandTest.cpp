@@ -147,6 +147,9 @@ TEST_F(XsbFiles, ImportRefusesBadCommandLinesAndFiles)
         {{"import", P("ok.xsb"), "--colour"}, "morvo-stages: import: unknown option \"--colour\"\n"},
         {{"import", P("ok.xsb"), "-o"}, "morvo-stages: import: option -o needs a value\n"},
         {{"import", P("ok.xsb"), P("words.xsb")}, "morvo-stages: import: expected 1 operand besides the options, got 2\n"},
+        {{"import", P("ok.xsb"), "--author", "Eve"},
+         "morvo-stages: import: --author: the author name \"Eve\" holds the byte 0x45 in the game's encoding, which "
+         "the game reads as a stage separator (--fullwidth-e writes each capital E as the full-width \xEF\xBC\xA5)\n"},
     };
     for (const Case& c : cases) {
         const ToolRun run = Tool(c.operands);
