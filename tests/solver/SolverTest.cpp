@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace solvertest {
@@ -78,6 +79,52 @@ TEST_P(SmallStages, VerdictAgreesWithExhaustiveSearchAndAnswersReplay)
 
 INSTANTIATE_TEST_SUITE_P(Table, SmallStages, ::testing::ValuesIn(kStages),
                          [](const ::testing::TestParamInfo<StageCase>& info) { return std::string(info.param.name); });
+
+// Random small boards, a fixed seed: any pruning that throws away a solution shows up as a disagreement.
+TEST(SolverVerdicts, AgreeWithExhaustiveSearchOnRandomSmallBoards)
+{
+    std::mt19937 random(1234);
+    int solvable = 0;
+    int tried = 0;
+    while (tried < 250) {
+        const int width = 4 + static_cast<int>(random() % 4), height = 4 + static_cast<int>(random() % 3);
+        std::vector<std::string> rows(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), ' '));
+        for (auto& row : rows)
+            for (auto& ch : row)
+                ch = random() % 5 == 0 ? '#' : ' ';
+        auto place = [&](char piece) {
+            for (int attempt = 0; attempt < 100; ++attempt) {
+                char& ch = rows[random() % static_cast<unsigned>(height)][random() % static_cast<unsigned>(width)];
+                if (ch == ' ') {
+                    ch = piece;
+                    return;
+                }
+            }
+        };
+        const int boxes = 1 + static_cast<int>(random() % 3);
+        place('P');
+        for (int i = 0; i < boxes; ++i)
+            place('+');
+        for (int i = 0; i < boxes + (random() % 4 == 0 ? 1 : 0); ++i)
+            place('.');
+        CMapData map;
+        if (!BuildRows(map, rows))
+            continue;
+        ++tried;
+        std::string board;
+        for (const auto& row : rows)
+            board += "|" + row + "|\n";
+        const bool expected = ExhaustivelySolvable(map);
+        solvable += expected ? 1 : 0;
+        const SolveResult result = SolveStage(map);
+        ASSERT_EQ(result.m_nVerdict, expected ? SolveVerdict::Solved : SolveVerdict::Unsolvable) << board;
+        std::string why;
+        if (expected) {
+            EXPECT_TRUE(Replay(map, result.m_strMoves, why)) << why << "\n" << board;
+        }
+    }
+    EXPECT_GT(solvable, 20); // the boards are not all hopeless
+}
 
 TEST(SolverAnswers, NeedNoPushWhenNothingIsLoose)
 {
