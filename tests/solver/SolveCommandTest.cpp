@@ -1,17 +1,12 @@
 // Tests of the solve command and of check --solve, run in-process through the command table.
 #include "Commands.h"
 #include "SolverTestSupport.h"
+#include "ToolRun.h"
 #include "XsbCommands.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
-
-#include <unistd.h>
 
 namespace solvertest {
 
@@ -23,42 +18,13 @@ const stagekit::CommandSpec kTable[] = {
     {"solve", "FILE STAGE [options]", 2, 6, "solve", &stagekit::SolveCommand},
 };
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using tooltest::ToolRun;
 
-ToolRun Tool(const std::vector<std::string>& operands)
-{
-    std::vector<std::string> argv{"morvo-stages"};
-    argv.insert(argv.end(), operands.begin(), operands.end());
-    std::ostringstream out, err;
-    ToolRun run;
-    run.status = stagekit::RunTool(kTable, std::size(kTable), argv, stagekit::ToolIo{out, err});
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
+ToolRun Tool(const std::vector<std::string>& operands) { return tooltest::RunCommands(kTable, operands); }
 
 // A stage file on disk for the life of the object.
-class StageFileOnDisk {
-public:
-    explicit StageFileOnDisk(const std::string& bytes)
-    {
-        static int serial = 0;
-        m_path = (std::filesystem::temp_directory_path() /
-                  ("morvo_solve_" + std::to_string(::getpid()) + "_" + std::to_string(serial++) + ".dat"))
-                     .string();
-        std::ofstream(m_path, std::ios::binary) << bytes;
-    }
-    ~StageFileOnDisk() { std::filesystem::remove(m_path); }
-    StageFileOnDisk(const StageFileOnDisk&) = delete;
-    StageFileOnDisk& operator=(const StageFileOnDisk&) = delete;
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
+struct StageFileOnDisk : tooltest::TempFile {
+    explicit StageFileOnDisk(const std::string& bytes) : TempFile(bytes, "morvo_solve") {}
 };
 
 // Stage 1 solvable, stage 2 lost from the start (box in a corner), stage 3 without a player.

@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CheckCommand, ExitStatusTellsCleanFromProblems)
 {
     const TempFile clean(kSample);
-    RunResult run = RunExecutable({"check", clean.Path()});
+    ToolRun run = RunExecutable({"check", clean.Path()});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "stages 2, problems 0\n");
     EXPECT_EQ(run.err, "");

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
-
 namespace stagetest {
 
 namespace {
@@ -31,17 +29,7 @@ const std::string kDumpStage2 = "stage 2 width 6 height 4 cells 24 player 7 faci
 
 } // namespace
 
-RunResult RunInProcess(const std::vector<std::string>& operands)
-{
-    std::vector<std::string> argv{"morvo-stages"};
-    argv.insert(argv.end(), operands.begin(), operands.end());
-    std::ostringstream out, err;
-    RunResult result;
-    result.status = stagekit::RunTool(kTable, std::size(kTable), argv, stagekit::ToolIo{out, err});
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
+ToolRun RunInProcess(const std::vector<std::string>& operands) { return tooltest::RunCommands(kTable, operands); }
 
 namespace {
 
@@ -63,7 +51,7 @@ TEST_P(SampleOutput, PrintsExactlyTheExpectedLines)
     for (auto& operand : operands)
         if (operand == "@")
             operand = file.Path();
-    for (const RunResult& run : {RunInProcess(operands), RunExecutable(operands)}) {
+    for (const ToolRun& run : {RunInProcess(operands), RunExecutable(operands)}) {
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, GetParam().out);
         EXPECT_EQ(run.err, "");
@@ -148,7 +136,7 @@ class CountOutput : public ::testing::TestWithParam<CountCase> {};
 TEST_P(CountOutput, PrintsTheGamesCount)
 {
     const TempFile file(GetParam().bytes);
-    const RunResult run = RunExecutable({"count", file.Path()});
+    const ToolRun run = RunExecutable({"count", file.Path()});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, GetParam().out);
 }
@@ -166,7 +154,7 @@ TEST(DumpCommand, ShowsAnEmptyAuthorAsNothingAfterTheSpace)
 {
     // "/" then LF directly: no CR, so the author text is empty.
     const TempFile file("E\r\n/\n#P#\r\nE\r\n");
-    const RunResult run = RunInProcess({"dump", file.Path(), "1"});
+    const ToolRun run = RunInProcess({"dump", file.Path(), "1"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Lines(run.out).at(1), "author ");
 }
@@ -174,7 +162,7 @@ TEST(DumpCommand, ShowsAnEmptyAuthorAsNothingAfterTheSpace)
 TEST(DumpCommand, ShowsShiftJisAuthorBytesAsHex)
 {
     const TempFile file("E\r\n/\x83\x82\x83\x8b\r\n#P#\r\nE\r\n");
-    const RunResult run = RunInProcess({"dump", file.Path(), "1"});
+    const ToolRun run = RunInProcess({"dump", file.Path(), "1"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Lines(run.out).at(1), "author 838283" "8b0d");
     EXPECT_EQ(Lines(run.out).at(2), "6/1 2/0 6/1");
@@ -199,7 +187,7 @@ TEST_P(BadInput, OneLineOnStandardErrorAndStatus2)
     for (auto& operand : operands)
         if (operand == "@")
             operand = file.Path();
-    for (const RunResult& run : {RunInProcess(operands), RunExecutable(operands)}) {
+    for (const ToolRun& run : {RunInProcess(operands), RunExecutable(operands)}) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, GetParam().err + "\n");
@@ -245,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandFrame, NoOrUnknownCommandPrintsUsageOnStandardError)
 {
     for (const std::vector<std::string>& operands : {std::vector<std::string>{}, std::vector<std::string>{"frobnicate"}}) {
-        const RunResult run = RunExecutable(operands);
+        const ToolRun run = RunExecutable(operands);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         // Every command of the executable's table is listed.
@@ -258,7 +246,7 @@ TEST(CommandFrame, NoOrUnknownCommandPrintsUsageOnStandardError)
 
 TEST(CommandFrame, HelpGoesToStandardOutput)
 {
-    const RunResult run = RunExecutable({"--help"});
+    const ToolRun run = RunExecutable({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("morvo-stages check FILE"), std::string::npos);
     EXPECT_EQ(run.err, "");
@@ -334,7 +322,7 @@ TEST(Robustness, TheExecutableSurvivesArbitraryBytes)
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"check", file.Path()}, {"dump", file.Path(), "1"}, {"dump", file.Path(), "7"},
           {"play", file.Path(), "3", "udlrudlrrrrllluuudd"}, {"count", file.Path()}}) {
-        const RunResult run = RunExecutable(args);
+        const ToolRun run = RunExecutable(args);
         EXPECT_TRUE(run.status == 0 || run.status == 1 || run.status == 2) << args[0] << " gave " << run.status;
         if (run.status == 2) {
             EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;

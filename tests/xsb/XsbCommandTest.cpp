@@ -2,6 +2,7 @@
 // and round trips of the shipped collections.
 #include "MapData.h"
 #include "StageKit.h"
+#include "ToolRun.h"
 #include "Xsb.h"
 #include "XsbCommands.h"
 
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace {
@@ -22,31 +22,10 @@ const stagekit::CommandSpec kTable[] = {
     {"export", "FILE [-o OUT.xsb]", 1, 3, "export", &stagekit::ExportCommand},
 };
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using tooltest::ReadAll;
+using tooltest::ToolRun;
 
-ToolRun Tool(const std::vector<std::string>& operands)
-{
-    std::vector<std::string> argv{"morvo-stages"};
-    argv.insert(argv.end(), operands.begin(), operands.end());
-    std::ostringstream out, err;
-    ToolRun run;
-    run.status = stagekit::RunTool(kTable, std::size(kTable), argv, stagekit::ToolIo{out, err});
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+ToolRun Tool(const std::vector<std::string>& operands) { return tooltest::RunCommands(kTable, operands); }
 
 void WriteAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
