@@ -9,11 +9,10 @@
 #include <cstdio>
 #include <map>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "MapData.h"
+#include "OffscreenPlatform.h"
 #include "Painters.h"
 #include "ResourceTypes.h"
 #include "Resources.h"
@@ -169,13 +168,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const std::string dir = "/tmp/morvo-runtime-" + std::to_string(getuid());
-        mkdir(dir.c_str(), 0700);
-        qputenv("XDG_RUNTIME_DIR", dir.c_str());
-    }
+    morvotest::PrepareOffscreenPlatform();
     benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);
     SummaryReporter reporter;
