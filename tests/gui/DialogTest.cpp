@@ -21,28 +21,7 @@
 
 namespace {
 
-// Runs action on the modal dialog once it is up; records whether it ever came up.
-class WhenModal {
-public:
-    explicit WhenModal(std::function<void(QWidget*)> action) : m_action(std::move(action))
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible())
-                return;
-            m_timer.stop();
-            seen = modal;
-            m_action(modal);
-        });
-        m_timer.start();
-    }
-    QWidget* seen = nullptr;
-
-private:
-    std::function<void(QWidget*)> m_action;
-    QTimer m_timer;
-};
+using guitest::WhenModal;
 
 struct MulDivCase {
     int a, b, c, expected;
@@ -74,21 +53,9 @@ TEST(DialogUnitsTest, DialogUnitsBecomePixelsFromTheFontBase)
     EXPECT_EQ(fromFont.baseY, fm.height());
 }
 
-class AboutBoxTest : public testing::Test {
+class AboutBoxTest : public guitest::MainFrameFixture {
 protected:
-    void SetUp() override
-    {
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, 0x00CF8000u, &app));
-        app.m_pMainWnd = frame.get();
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        frame->activateWindow();
-    }
     QAction* AboutItem() { return frame->menuBar()->actions().at(2)->menu()->actions().at(0); }
-
-    CmorvoApp app;
-    std::unique_ptr<CMainFrame> frame;
 };
 
 struct CloseCase {
@@ -108,10 +75,10 @@ TEST_F(AboutBoxTest, RunsModallyFromTheHelpMenuAndEveryWayOfClosingEndsIt)
         SCOPED_TRACE(c.name);
         bool modalWhileOpen = false;
         QString caption;
-        WhenModal closer([&](QWidget* d) {
-            modalWhileOpen = d->isModal() && QApplication::activeModalWidget() == d;
-            caption = d->windowTitle();
-            c.close(d);
+        WhenModal<> closer([&](QWidget& d) {
+            modalWhileOpen = d.isModal() && QApplication::activeModalWidget() == &d;
+            caption = d.windowTitle();
+            c.close(&d);
         });
         AboutItem()->trigger(); // returns only when the box is closed
         ASSERT_NE(closer.seen, nullptr);
@@ -135,7 +102,7 @@ TEST_F(AboutBoxTest, DoModalAnswersOkOrCancel)
     for (const ResultCase& c : cases) {
         SCOPED_TRACE(c.name);
         CAboutDlg dlg(frame.get());
-        WhenModal closer([&](QWidget* d) { QTest::keyClick(d, c.key); });
+        WhenModal<> closer([&](QWidget& d) { QTest::keyClick(&d, c.key); });
         EXPECT_EQ(dlg.DoModal(), c.expected);
     }
 }
@@ -146,11 +113,11 @@ TEST_F(AboutBoxTest, ControlsStandWhereTheTemplatePutsThem)
     QList<QLabel*> labels;
     QPushButton* ok = nullptr;
     QSize size;
-    WhenModal closer([&](QWidget* d) {
-        labels = d->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-        ok = d->findChild<QPushButton*>();
-        size = d->size();
-        QTest::keyClick(d, Qt::Key_Escape);
+    WhenModal<> closer([&](QWidget& d) {
+        labels = d.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        ok = d.findChild<QPushButton*>();
+        size = d.size();
+        QTest::keyClick(&d, Qt::Key_Escape);
     });
     dlg.DoModal();
     const platform::DialogUnits& u = dlg.GetDialogUnits();
@@ -178,18 +145,17 @@ TEST(DialogTemplateTest, StageSelectionTemplateBuildsItsFiveControlsInTabOrder)
     QWidget* list = nullptr;
     QString typed;
     QString caption;
-    WhenModal closer([&](QWidget* d) {
-        auto* self = static_cast<platform::CDialog*>(d);
-        caption = d->windowTitle();
-        edit = self->GetDlgItem(IDC_STAGE_NUMBER);
-        ok = self->GetDlgItem(IDOK);
-        cancel = self->GetDlgItem(IDCANCEL);
-        list = self->GetDlgItem(IDC_STAGE_LIST);
+    WhenModal<platform::CDialog> closer([&](platform::CDialog& d) {
+        caption = d.windowTitle();
+        edit = d.GetDlgItem(IDC_STAGE_NUMBER);
+        ok = d.GetDlgItem(IDOK);
+        cancel = d.GetDlgItem(IDCANCEL);
+        list = d.GetDlgItem(IDC_STAGE_LIST);
         if (edit) {
             QTest::keyClicks(edit, QStringLiteral("a1-b2 3"));
             typed = static_cast<QLineEdit*>(edit)->text();
         }
-        QTest::keyClick(d, Qt::Key_Escape);
+        QTest::keyClick(&d, Qt::Key_Escape);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(caption, QString::fromUtf8("ステージの選択"));
@@ -244,8 +210,8 @@ const platform::MessageMap<TableDialog> TableDialog::messageMap{
 TEST(DialogTemplateTest, ButtonClicksGoThroughTheDialogTableFirst)
 {
     TableDialog dlg;
-    WhenModal clicker([&](QWidget* d) {
-        auto* ok = static_cast<platform::CDialog*>(d)->GetDlgItem(IDOK);
+    WhenModal<platform::CDialog> clicker([&](platform::CDialog& d) {
+        auto* ok = d.GetDlgItem(IDOK);
         static_cast<QPushButton*>(ok)->click(); // handled, stays open
         static_cast<QPushButton*>(ok)->click(); // handler closes with OK
     });

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GuiTestSupport.h"
+#include "ShellTestSupport.h"
 #include "KeyMap.h"
 #include "resource.h"
 

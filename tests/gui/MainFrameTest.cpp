@@ -14,21 +14,12 @@
 
 namespace {
 
-class MainFrameTest : public testing::Test {
+class MainFrameTest : public guitest::MainFrameFixture {
 protected:
-    void SetUp() override
-    {
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, 0x00CF8000u, &app));
-        app.m_pMainWnd = frame.get();
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-    }
+    // The focus tests activate the frame themselves.
+    MainFrameTest() { m_bActivate = false; }
 
     QMenu* TopMenu(int index) const { return frame->menuBar()->actions().at(index)->menu(); }
-
-    CmorvoApp app;
-    std::unique_ptr<CMainFrame> frame;
 };
 
 TEST_F(MainFrameTest, StartsWithTheTitleCaptionAndA320By320ClientArea)
@@ -231,10 +222,10 @@ TEST_F(MainFrameTest, ViewReachesTheFrameServicesAndTestsCanReplaceThem)
     std::vector<guitest::MessageBoxCall> boxes;
     std::vector<unsigned> sounds;
     std::vector<QString> filters;
+    std::deque<std::optional<std::string>> answers{std::string("/tmp/a.dat")};
     frame->GetServices().SetMessageBox(std::make_unique<guitest::RecordingMessageBox>(boxes));
     frame->GetServices().SetSoundPlayer(std::make_unique<guitest::RecordingSoundPlayer>(sounds));
-    frame->GetServices().SetOpenFileDialog(
-        std::make_unique<guitest::ScriptedOpenFileDialog>(filters, std::string("/tmp/a.dat")));
+    frame->GetServices().SetOpenFileDialog(std::make_unique<guitest::ScriptedOpenDialog>(answers, filters));
 
     CChildView& view = frame->m_wndView;
     EXPECT_EQ(view.GetParentFrame(), frame.get());

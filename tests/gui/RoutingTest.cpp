@@ -8,7 +8,7 @@
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
-#include "GuiTestSupport.h"
+#include "ShellTestSupport.h"
 #include "MainFrame.h"
 #include "Message.h"
 #include "MorvoApp.h"

@@ -10,19 +10,15 @@
 #include <vector>
 
 #include <QAction>
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "GuiTestSupport.h"
 #include "MainFrame.h"
 #include "MorvoApp.h"
-#include "Services.h"
 #include "resource.h"
 
 namespace playtest {
@@ -95,7 +91,7 @@ inline std::string RecordBytes(const ClearRecord& record)
     return std::string(reinterpret_cast<const char*>(record.data()), record.size());
 }
 
-inline QString CaptionFor(int nStage) { return QString::fromUtf8("モルヴォのお仕事 - STAGE : %1").arg(nStage + 1); }
+using guitest::CaptionFor;
 
 // ---- message texts, as the user sees them ----
 
@@ -106,71 +102,6 @@ inline const QString kCountError = QString::fromUtf8("ステージ数範囲エ�
 inline const QString kBadStage = QString::fromUtf8("不正なステージ番号\n\nプログラムを終了します。");
 inline const QString kSaveError = QString::fromUtf8("クリア記録(ステージデータ)保存エラー\n\nプログラムを終了します。");
 constexpr unsigned kBoxType = 0x1030;
-
-// ---- recorders ----
-
-struct BoxCall {
-    QString caption;
-    QString text;
-    unsigned type;
-};
-
-class RecordingMessageBox : public platform::IMessageBox {
-public:
-    explicit RecordingMessageBox(std::vector<BoxCall>& calls) : m_calls(calls) {}
-    int Show(QWidget*, const QString& caption, const QString& text, unsigned type) override
-    {
-        m_calls.push_back({caption, text, type});
-        return platform::kIdOk;
-    }
-
-private:
-    std::vector<BoxCall>& m_calls;
-};
-
-// Answers each Open with the next scripted path; nothing (cancel) when the script is used up.
-class ScriptedOpenDialog : public platform::IOpenFileDialog {
-public:
-    ScriptedOpenDialog(std::deque<std::optional<std::string>>& answers, std::vector<QString>& filters)
-        : m_answers(answers), m_filters(filters) {}
-    bool GetOpenFileName(QWidget*, const QString& filter, std::string& path) override
-    {
-        m_filters.push_back(filter);
-        if (m_answers.empty())
-            return false;
-        const std::optional<std::string> answer = m_answers.front();
-        m_answers.pop_front();
-        if (!answer)
-            return false;
-        path = *answer;
-        return true;
-    }
-
-private:
-    std::deque<std::optional<std::string>>& m_answers;
-    std::vector<QString>& m_filters;
-};
-
-class RecordingSoundPlayer : public platform::ISoundPlayer {
-public:
-    explicit RecordingSoundPlayer(std::vector<unsigned>& plays) : m_plays(plays) {}
-    void Play(unsigned resourceId) override { m_plays.push_back(resourceId); }
-
-private:
-    std::vector<unsigned>& m_plays;
-};
-
-// Counts the paints the view receives.
-class PaintCounter : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-    int count = 0;
-};
 
 // ---- the fixture: the real frame and view, with recorders in place of the services ----
 
@@ -184,10 +115,10 @@ protected:
         frame->setAttribute(Qt::WA_DeleteOnClose);
         app.m_pMainWnd = frame.data();
         platform::Services& services = frame->GetServices();
-        services.SetMessageBox(std::make_unique<RecordingMessageBox>(boxes));
+        services.SetMessageBox(std::make_unique<guitest::RecordingMessageBox>(boxes));
         if (!m_bRealOpenDialog)
-            services.SetOpenFileDialog(std::make_unique<ScriptedOpenDialog>(answers, filters));
-        services.SetSoundPlayer(std::make_unique<RecordingSoundPlayer>(sounds));
+            services.SetOpenFileDialog(std::make_unique<guitest::ScriptedOpenDialog>(answers, filters));
+        services.SetSoundPlayer(std::make_unique<guitest::RecordingSoundPlayer>(sounds));
         frame->move(40, 30);
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.data()));
@@ -207,20 +138,14 @@ protected:
         return path;
     }
 
-    // The File menu's Open item, triggered as a click on it would.
+    // The menu item of a command (the File menu's Open item, say), triggered as a click on it would.
     void TriggerCommand(unsigned id)
     {
-        for (QAction* top : frame->menuBar()->actions()) {
-            if (!top->menu())
-                continue;
-            for (QAction* item : top->menu()->actions()) {
-                if (!item->isSeparator() && item->data().toUInt() == id) {
-                    item->trigger();
-                    return;
-                }
-            }
+        QAction* item = guitest::FindMenuItem(frame->menuBar(), id);
+        if (!item) {
+            FAIL() << "no menu item for command " << id;
         }
-        FAIL() << "no menu item for command " << id;
+        item->trigger();
     }
     void Open(const std::string& path)
     {
@@ -238,9 +163,7 @@ protected:
     // Keys as the windowing system delivers them, each with its own timestamp.
     void Send(QEvent::Type type, int key, Qt::KeyboardModifiers mods, quint64 t, bool autoRepeat)
     {
-        QKeyEvent event(type, key, mods, QString(), autoRepeat);
-        event.setTimestamp(t);
-        QApplication::sendEvent(&View(), &event);
+        guitest::SendKey(&View(), type, key, mods, t, autoRepeat);
     }
     void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { Send(QEvent::KeyPress, key, mods, m_t += 50, false); }
     // A release, delivered at once (the layer otherwise holds it back to spot auto-repeat).
@@ -274,20 +197,16 @@ protected:
     // Runs the event loop until the frame is gone; true when it closed.
     bool ClosesWhenLoopRuns()
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (frame && timer.elapsed() < 3000)
-            QTest::qWait(10);
-        return frame.isNull();
+        return guitest::WaitFor([this] { return frame.isNull(); }, 3000);
     }
 
     CmorvoApp app;
     QPointer<CMainFrame> frame;
-    std::vector<BoxCall> boxes;
+    std::vector<guitest::MessageBoxCall> boxes;
     std::deque<std::optional<std::string>> answers;
     std::vector<QString> filters;
     std::vector<unsigned> sounds;
-    PaintCounter paints;
+    guitest::PaintCounter paints;
     // Set by a derived fixture's constructor to keep Qt's own Open dialog.
     bool m_bRealOpenDialog = false;
 

@@ -1,25 +1,20 @@
 // Shared fixture of the stage list and Game menu tests: a real frame and view over stages made in memory.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QAction>
-#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "GuiTestSupport.h"
 #include "MainFrame.h"
-#include "MorvoApp.h"
-#include "Services.h"
 #include "dialogs/SelectStg.h"
 #include "resource.h"
 
@@ -44,58 +39,12 @@ inline std::string MakeStageFile(int nStages)
 // Cell index of stage i's player start.
 inline int StartOf(int nStage) { return kRoomWidth + 1 + nStage % 3; }
 
-inline QString CaptionFor(int nStage)
-{
-    return QString::fromUtf8("モルヴォのお仕事 - STAGE : %1").arg(nStage + 1);
-}
-
-struct BoxCall {
-    QString caption;
-    QString text;
-    unsigned type;
-};
-
-class RecordingMessageBox : public platform::IMessageBox {
-public:
-    explicit RecordingMessageBox(std::vector<BoxCall>& calls) : m_calls(calls) {}
-    int Show(QWidget*, const QString& caption, const QString& text, unsigned type) override
-    {
-        m_calls.push_back({caption, text, type});
-        return platform::kIdOk;
-    }
-
-private:
-    std::vector<BoxCall>& m_calls;
-};
-
-class SilentSoundPlayer : public platform::ISoundPlayer {
-public:
-    void Play(unsigned) override {}
-};
+using guitest::CaptionFor;
+using guitest::MessageBoxCall;
 
 // Runs action on the stage list dialog as soon as it is the visible modal window; the test
 // finds it the way a user sees it, with no pointer handed over.
-class WhenStageListUp {
-public:
-    explicit WhenStageListUp(std::function<void(CSelectStg&)> action) : m_action(std::move(action))
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* dlg = dynamic_cast<CSelectStg*>(QApplication::activeModalWidget());
-            if (!dlg || !dlg->isVisible())
-                return;
-            m_timer.stop();
-            seen = true;
-            m_action(*dlg);
-        });
-        m_timer.start();
-    }
-    bool seen = false;
-
-private:
-    std::function<void(CSelectStg&)> m_action;
-    QTimer m_timer;
-};
+using WhenStageListUp = guitest::WhenModal<CSelectStg>;
 
 inline QLineEdit* NumberBox(CSelectStg& dlg) { return qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_STAGE_NUMBER)); }
 inline QTreeWidget* StageList(CSelectStg& dlg) { return qobject_cast<QTreeWidget*>(dlg.GetDlgItem(IDC_STAGE_LIST)); }
@@ -114,21 +63,13 @@ inline QPoint EmptyPoint(QTreeWidget* list)
     return QPoint(last.center().x(), last.bottom() + last.height() * 2);
 }
 
-class GameFixture : public testing::Test {
+class GameFixture : public guitest::MainFrameFixture {
 protected:
-    void SetUp() override
+    void BeforeShow() override
     {
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, 0x00CF8000u, &app));
-        app.m_pMainWnd = frame.get();
-        frame->GetServices().SetMessageBox(std::make_unique<RecordingMessageBox>(boxes));
-        frame->GetServices().SetSoundPlayer(std::make_unique<SilentSoundPlayer>());
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        frame->activateWindow();
+        frame->GetServices().SetMessageBox(std::make_unique<guitest::RecordingMessageBox>(boxes));
+        frame->GetServices().SetSoundPlayer(std::make_unique<guitest::RecordingSoundPlayer>(sounds));
     }
-
-    CChildView& View() { return frame->m_wndView; }
 
     // The file's stages in memory, as opening it leaves them, and stage nStage entered.
     void OpenStages(int nStages, int nStage = 0)
@@ -150,21 +91,7 @@ protected:
     }
 
     // The Game menu's item for a command and the menu holding it.
-    QAction* GameItem(unsigned nID, QMenu** ppMenu = nullptr)
-    {
-        for (QAction* top : frame->menuBar()->actions()) {
-            if (!top->menu())
-                continue;
-            for (QAction* item : top->menu()->actions()) {
-                if (!item->isSeparator() && item->data().toUInt() == nID) {
-                    if (ppMenu)
-                        *ppMenu = top->menu();
-                    return item;
-                }
-            }
-        }
-        return nullptr;
-    }
+    QAction* GameItem(unsigned nID, QMenu** ppMenu = nullptr) { return guitest::FindMenuItem(frame->menuBar(), nID, ppMenu); }
 
     // Opens the menu's update queries as when it drops down; answers whether the item is enabled.
     bool IsEnabled(unsigned nID)
@@ -186,9 +113,8 @@ protected:
         return true;
     }
 
-    CmorvoApp app;
-    std::unique_ptr<CMainFrame> frame;
-    std::vector<BoxCall> boxes;
+    std::vector<MessageBoxCall> boxes;
+    std::vector<unsigned> sounds;
 };
 
 } // namespace selecttest

@@ -1,87 +1,15 @@
-// Shared helpers of the GUI tests: service recorders, a recording view and frame, event pumping.
+// Helpers of the shell tests: a recording view and frame, and an application object that records commands.
 #pragma once
 
-#include <functional>
-#include <string>
+#include <map>
 #include <vector>
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QString>
-#include <QTest>
-
 #include "FrameWnd.h"
-#include "Services.h"
+#include "GuiTestSupport.h"
 #include "WinApp.h"
 #include "Wnd.h"
 
 namespace guitest {
-
-struct MessageBoxCall {
-    QString caption;
-    QString text;
-    unsigned type;
-};
-
-class RecordingMessageBox : public platform::IMessageBox {
-public:
-    explicit RecordingMessageBox(std::vector<MessageBoxCall>& calls) : m_calls(calls) {}
-    int Show(QWidget*, const QString& caption, const QString& text, unsigned type) override
-    {
-        m_calls.push_back({caption, text, type});
-        return platform::kIdOk;
-    }
-
-private:
-    std::vector<MessageBoxCall>& m_calls;
-};
-
-class ScriptedOpenFileDialog : public platform::IOpenFileDialog {
-public:
-    ScriptedOpenFileDialog(std::vector<QString>& filters, std::string answer)
-        : m_filters(filters), m_answer(std::move(answer)) {}
-    bool GetOpenFileName(QWidget*, const QString& filter, std::string& path) override
-    {
-        m_filters.push_back(filter);
-        if (m_answer.empty())
-            return false;
-        path = m_answer;
-        return true;
-    }
-
-private:
-    std::vector<QString>& m_filters;
-    std::string m_answer;
-};
-
-class RecordingSoundPlayer : public platform::ISoundPlayer {
-public:
-    explicit RecordingSoundPlayer(std::vector<unsigned>& plays) : m_plays(plays) {}
-    void Play(unsigned resourceId) override { m_plays.push_back(resourceId); }
-
-private:
-    std::vector<unsigned>& m_plays;
-};
-
-// Processes events until pred holds or the time is up; answers pred.
-inline bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 2000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred() && timer.elapsed() < timeoutMs)
-        QTest::qWait(5);
-    return pred();
-}
-
-// Sends one key event with an explicit timestamp, as the windowing system delivers it.
-inline void SendKey(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers mods, quint64 timestamp,
-                    bool autoRepeat = false)
-{
-    QKeyEvent event(type, key, mods, QString(), autoRepeat);
-    event.setTimestamp(timestamp);
-    QApplication::sendEvent(target, &event);
-}
 
 // A view that records the key messages and commands that reach its handlers.
 class RecordingView : public platform::CWnd {
