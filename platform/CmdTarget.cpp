@@ -16,4 +16,13 @@ bool CCmdTarget::OnMessage(Message&) { return false; }
 
 bool CCmdTarget::PreTranslateKeyDown(unsigned, unsigned) { return false; }
 
+bool CCmdTarget::SendCreate(CreateStruct& cs)
+{
+    Message msg;
+    msg.kind = MsgKind::Create;
+    msg.pCreate = &cs;
+    OnMessage(msg);
+    return msg.lResult != -1;
+}
+
 } // namespace platform

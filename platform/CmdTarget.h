@@ -28,6 +28,11 @@ public:
     // Called for every key press on the way to a window, innermost window first; true consumes the press.
     // Frames translate their accelerator table here.
     virtual bool PreTranslateKeyDown(unsigned nChar, unsigned modifiers);
+
+protected:
+    // Offers the creation message with the window's set-up to this target; false when a handler answered -1
+    // to stop the creation.
+    bool SendCreate(CreateStruct& cs);
 };
 
 } // namespace platform

@@ -43,11 +43,7 @@ bool CFrameWnd::LoadFrame(unsigned nIDResource, std::uint32_t style, CWinApp* pA
         return false;
     ApplyStyle(cs.style);
 
-    Message msg;
-    msg.kind = MsgKind::Create;
-    msg.pCreate = &cs;
-    OnMessage(msg);
-    if (msg.lResult == -1)
+    if (!SendCreate(cs))
         return false;
     m_pAccelTable = res::FindAccelTable(nIDResource);
     return true;

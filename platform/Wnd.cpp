@@ -55,11 +55,7 @@ bool CWnd::Create(std::uint32_t style, const QRect& rect, QWidget* parent, unsig
     if (!cs.rect.isEmpty())
         setGeometry(cs.rect);
 
-    Message msg;
-    msg.kind = MsgKind::Create;
-    msg.pCreate = &cs;
-    OnMessage(msg);
-    if (msg.lResult == -1)
+    if (!SendCreate(cs))
         return false;
     if (m_style & res::style::WS_VISIBLE)
         show();
