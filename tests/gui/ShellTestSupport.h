@@ -11,8 +11,26 @@
 
 namespace guitest {
 
+// The commands an object is set to handle, and those that reached it.
+struct CommandRecord {
+    // Records a handled command and answers a query for one; false for anything else.
+    bool TakeCommand(const platform::Message& msg)
+    {
+        if (!handledCommands.count(msg.nID))
+            return false;
+        if (msg.kind == platform::MsgKind::Command) {
+            commands.push_back(msg.nID);
+            return true;
+        }
+        return msg.kind == platform::MsgKind::QueryCommand;
+    }
+
+    std::vector<unsigned> commands;
+    std::map<unsigned, bool> handledCommands;
+};
+
 // A view that records the key messages and commands that reach its handlers.
-class RecordingView : public platform::CWnd {
+class RecordingView : public platform::CWnd, public CommandRecord {
 public:
     struct KeyCall {
         bool down;
@@ -35,13 +53,8 @@ public:
             }
             return true;
         case platform::MsgKind::Command:
-            if (handledCommands.count(msg.nID)) {
-                commands.push_back(msg.nID);
-                return true;
-            }
-            return false;
         case platform::MsgKind::QueryCommand:
-            return handledCommands.count(msg.nID) != 0;
+            return TakeCommand(msg);
         case platform::MsgKind::UpdateCommandUI:
             if (enableAnswers.count(msg.nID)) {
                 msg.pCmdUI->Enable(enableAnswers[msg.nID]);
@@ -54,14 +67,12 @@ public:
     }
 
     std::vector<KeyCall> keys;
-    std::vector<unsigned> commands;
-    std::map<unsigned, bool> handledCommands;
     std::map<unsigned, bool> enableAnswers;
     int paints = 0;
 };
 
 // A frame loaded from the game's resources whose one view is a RecordingView.
-class RecordingFrame : public platform::CFrameWnd {
+class RecordingFrame : public platform::CFrameWnd, public CommandRecord {
 public:
     bool OnCmdMsg(unsigned nID, platform::MsgKind kind, platform::CCmdUI* pCmdUI = nullptr) override
     {
@@ -77,13 +88,7 @@ public:
             view.SetClientSize(320, 320);
             view.setFocus();
         }
-        if (msg.kind == platform::MsgKind::Command && handledCommands.count(msg.nID)) {
-            commands.push_back(msg.nID);
-            return true;
-        }
-        if (msg.kind == platform::MsgKind::QueryCommand && handledCommands.count(msg.nID))
-            return true;
-        return platform::CFrameWnd::OnMessage(msg);
+        return TakeCommand(msg) || platform::CFrameWnd::OnMessage(msg);
     }
     bool PreCreateWindow(platform::CreateStruct& cs) override
     {
@@ -92,26 +97,15 @@ public:
     }
 
     RecordingView view;
-    std::vector<unsigned> commands;
-    std::map<unsigned, bool> handledCommands;
 };
 
 // An application object that records the commands it handles.
-class RecordingApp : public platform::CWinApp {
+class RecordingApp : public platform::CWinApp, public CommandRecord {
 public:
     bool OnMessage(platform::Message& msg) override
     {
-        if (msg.kind == platform::MsgKind::Command && handledCommands.count(msg.nID)) {
-            commands.push_back(msg.nID);
-            return true;
-        }
-        if (msg.kind == platform::MsgKind::QueryCommand && handledCommands.count(msg.nID))
-            return true;
-        return platform::CWinApp::OnMessage(msg);
+        return TakeCommand(msg) || platform::CWinApp::OnMessage(msg);
     }
-
-    std::vector<unsigned> commands;
-    std::map<unsigned, bool> handledCommands;
 };
 
 } // namespace guitest
