@@ -33,6 +33,15 @@ ToolRun RunInProcess(const std::vector<std::string>& operands) { return tooltest
 
 namespace {
 
+// The operands with every "@" replaced by path.
+std::vector<std::string> WithPath(std::vector<std::string> operands, const std::string& path)
+{
+    for (auto& operand : operands)
+        if (operand == "@")
+            operand = path;
+    return operands;
+}
+
 // Each case runs both in-process and through the built executable, which must agree exactly.
 struct OutputCase {
     const char* name;
@@ -47,10 +56,7 @@ class SampleOutput : public ::testing::TestWithParam<OutputCase> {};
 TEST_P(SampleOutput, PrintsExactlyTheExpectedLines)
 {
     const TempFile file(kSample);
-    std::vector<std::string> operands = GetParam().operands;
-    for (auto& operand : operands)
-        if (operand == "@")
-            operand = file.Path();
+    const std::vector<std::string> operands = WithPath(GetParam().operands, file.Path());
     for (const ToolRun& run : {RunInProcess(operands), RunExecutable(operands)}) {
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, GetParam().out);
@@ -183,10 +189,7 @@ class BadInput : public ::testing::TestWithParam<BadCase> {};
 TEST_P(BadInput, OneLineOnStandardErrorAndStatus2)
 {
     const TempFile file(GetParam().bytes);
-    std::vector<std::string> operands = GetParam().operands;
-    for (auto& operand : operands)
-        if (operand == "@")
-            operand = file.Path();
+    const std::vector<std::string> operands = WithPath(GetParam().operands, file.Path());
     for (const ToolRun& run : {RunInProcess(operands), RunExecutable(operands)}) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
