@@ -73,16 +73,16 @@ int RunTool(const CommandSpec* table, std::size_t count, const std::vector<std::
         return kExitBadInput;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        const CommandSpec& spec = table[i];
-        if (argv[1] != spec.name)
+        const CommandSpec& command = table[i];
+        if (argv[1] != command.name)
             continue;
         const std::size_t operands = argv.size() - 2;
-        if (operands < spec.minOperands || operands > spec.maxOperands) {
-            io.err << kToolName << ": usage: " << kToolName << " " << spec.name << " " << spec.operands << '\n';
+        if (operands < command.minOperands || operands > command.maxOperands) {
+            io.err << kToolName << ": usage: " << kToolName << " " << command.name << " " << command.operands << '\n';
             return kExitBadInput;
         }
-        CommandArgs args(spec.name, std::vector<std::string>(argv.begin() + 2, argv.end()), io);
-        return spec.handler(args);
+        CommandArgs args(command.name, std::vector<std::string>(argv.begin() + 2, argv.end()), io);
+        return command.handler(args);
     }
     io.err << kToolName << ": unknown command \"" << argv[1] << "\"\n" << UsageText(table, count);
     return kExitBadInput;
