@@ -49,15 +49,18 @@ int main(int argc, char** argv)
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        stagekit::ImportOptions options;
+        stagetool::ImportOptions options;
         options.heading = set.file;
         options.fallbackAuthor = "David W. Skinner";
-        const stagekit::ImportResult imported = stagekit::BuildStageFile(stagekit::ParseXsb(text.str()), options);
-        if (!imported.problems.empty() || imported.stages.empty()) {
+        stagetool::XsbCollection collection;
+        std::string error;
+        const bool read = stagetool::ParseXsb(text.str(), collection, error);
+        const stagetool::ImportResult imported = stagetool::BuildStageFile(collection, options);
+        if (!read || !imported.problems.empty() || imported.stages.empty()) {
             std::fprintf(stderr, "%s: cannot import (%zu problems)\n", path.c_str(), imported.problems.size());
             return 2;
         }
-        const std::string bytes = stagekit::JoinStageFile(imported.heading, imported.stages, 0, imported.stages.size());
+        const std::string bytes = stagetool::JoinStageFile(imported.heading, imported.stages, 0, imported.stages.size());
         CMapData map;
         map.LoadMapBytes(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<std::int32_t>(bytes.size()));
 

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-namespace stagetest {
+namespace stagetooltest {
 
 namespace {
 
-using stagekit::ProblemKind;
+using stagetool::ProblemKind;
 
 // A closed stage with a player, a loose box and a goal.
 const std::vector<std::string> kGood = {"#####", "#P+.#", "#####"};
@@ -33,23 +33,23 @@ struct CheckCase {
 // Test names list the case's name rather than its bytes.
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
-std::vector<stagekit::Problem> Check(const std::string& bytes)
+std::vector<stagetool::Problem> Check(const std::string& bytes)
 {
     CMapData map;
     map.LoadMapBytes(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<std::int32_t>(bytes.size()));
-    return stagekit::CheckMap(map);
+    return stagetool::CheckMap(map);
 }
 
 class CheckProblems : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckProblems, ReportsExactlyTheseProblems)
 {
-    const std::vector<stagekit::Problem> problems = Check(GetParam().bytes);
+    const std::vector<stagetool::Problem> problems = Check(GetParam().bytes);
     std::vector<ProblemKind> kinds;
     std::vector<std::string> lines;
     for (const auto& problem : problems) {
         kinds.push_back(problem.kind);
-        lines.push_back(stagekit::FormatProblem(problem));
+        lines.push_back(stagetool::FormatProblem(problem));
     }
     EXPECT_EQ(lines, GetParam().lines);
     EXPECT_EQ(kinds, GetParam().kinds);
@@ -273,4 +273,4 @@ TEST(CheckCommand, EveryProblemOfAStageIsReported)
 
 } // namespace
 
-} // namespace stagetest
+} // namespace stagetooltest
