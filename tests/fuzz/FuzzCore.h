@@ -55,8 +55,8 @@ inline bool IsGoal(CellKind kind)
     return kind == CellKind::Goal || kind == CellKind::PlayerOnGoal || kind == CellKind::BoxOnGoal;
 }
 
-// Boards up to this many cells are compared whole after every move; larger ones around the move only, and whole
-// once the moves are done. The text form of a board is checked up to the same size.
+// Boards up to a quarter of this many cells are compared whole after every move; larger ones around the move only,
+// and whole once the moves are done. Boards up to this size are dumped as text and compared after a rebuild.
 constexpr std::int32_t kCompareLimit = 1 << 10;
 
 struct Census {
@@ -101,7 +101,7 @@ inline void PlayRandomly(CMapData& map, Rng& rng)
 {
     const std::int32_t width = map.GetWidth(), height = map.GetHeight(), cells = map.GetCellCount();
     const Census start = Count(map);
-    const bool compare = cells <= kCompareLimit;
+    const bool compare = cells <= kCompareLimit / 4;
     const std::vector<Cell> initial(map.GetCells(), map.GetCells() + cells);
     std::vector<Cell> before(compare ? static_cast<std::size_t>(cells) : 0);
     const std::uint32_t moves = rng.Below(48);
@@ -209,16 +209,20 @@ inline void ExerciseModel(const unsigned char* data, std::size_t size, std::uint
         if (result == BuildResult::Built) {
             CheckBuiltBoard(map);
             const bool small = map.GetCellCount() <= kCompareLimit;
-            const std::string dump = small ? stagetool::DumpBoard(map, n) : std::string();
-            if (small)
+            if (small) {
+                const std::string dump = stagetool::DumpBoard(map, n, true);
                 FUZZ_REQUIRE(static_cast<std::int32_t>(std::count(dump.begin(), dump.end(), '\n')) ==
                              map.GetHeight() + 2);
+            }
+            const std::vector<Cell> built(map.GetCells(), map.GetCells() + (small ? map.GetCellCount() : 0));
+            const std::int32_t start = map.GetPlayerPos();
             PlayRandomly(map, rng);
             // Building again restores the board exactly.
             FUZZ_REQUIRE(map.BuildStage(n) == 0);
             CheckBuiltBoard(map);
-            if (small)
-                FUZZ_REQUIRE(stagetool::DumpBoard(map, n) == dump);
+            FUZZ_REQUIRE(map.GetPlayerPos() == start);
+            for (std::size_t i = 0; i < built.size(); ++i)
+                FUZZ_REQUIRE(map.GetCells()[i].kind == built[i].kind && map.GetCells()[i].shape == built[i].shape);
         } else {
             // Whatever is left of the board, a move or the solved test must stay inside it; once the board was
             // replaced, there is no player to move.

@@ -271,6 +271,78 @@ TEST(CheckCommand, EveryProblemOfAStageIsReported)
                                                ProblemKind::WalkOff, ProblemKind::SkippedBytes}));
 }
 
+// A closed room of width x height cells with the player and one box beside its goal.
+std::string Room(int width, int height)
+{
+    std::vector<std::string> rows{std::string(static_cast<std::size_t>(width), '#')};
+    for (int r = 1; r + 1 < height; ++r)
+        rows.push_back("#" + std::string(static_cast<std::size_t>(width - 2), ' ') + "#");
+    rows.push_back(rows.front());
+    rows[1].replace(1, 3, "P+.");
+    return testfiles::StageFile({{rows, "a"}});
+}
+
+TEST(CheckCommand, WarnsOfWindowsLargerThanTheScreen)
+{
+    // 40 x 3 cells need 1344 x 320 pixels; 39 x 31 cells need 1312 x 1056: under 1920 x 1080 both, but not both
+    // under 1280 x 1024.
+    const TempFile wide(Room(40, 3)), tall(Room(39, 31)), fits(Room(38, 30));
+    struct Case {
+        const TempFile& file;
+        std::vector<std::string> options;
+        std::string warning; // empty: none
+    } cases[] = {
+        {wide, {}, ""},
+        {wide, {"--screen", "1280x1024"},
+         "stage 1 line 4: warning: the board is 40 x 3 cells and needs a window of 1344 x 320 pixels, larger than a "
+         "1280 x 1024 screen"},
+        {tall, {"--screen", "1280x1024"},
+         "stage 1 line 4: warning: the board is 39 x 31 cells and needs a window of 1312 x 1056 pixels, larger than a "
+         "1280 x 1024 screen"},
+        {tall, {"--screen", "1312x1056"}, ""},
+        {fits, {"--screen", "1280x1024"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> operands{"check", c.file.Path()};
+        operands.insert(operands.end(), c.options.begin(), c.options.end());
+        const ToolRun run = RunInProcess(operands);
+        // A warning is no problem: the file is still clean.
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(run.out, c.warning.empty() ? "stages 1, problems 0\n" : c.warning + "\nstages 1, problems 0, warnings 1\n");
+    }
+    for (const char* bad : {"1280", "x1024", "1280x", "0x1024", "1280x1024x2", "-5x7", "12.5x7"}) {
+        const ToolRun run = RunInProcess({"check", wide.Path(), "--screen", bad});
+        EXPECT_EQ(run.status, 2) << bad;
+        EXPECT_EQ(run.err, "morvo-stages: check: --screen wants the screen's size in pixels as WxH, such as 1280x1024\n");
+    }
+}
+
+TEST(CheckCommand, NamesTheShippedStagesTooLargeForACommonScreen)
+{
+    const ToolRun run = RunExecutable({"check", std::string(MORVO_SOURCE_DIR) + "/stages/microban2.dat"});
+    EXPECT_EQ(run.status, 0);
+    std::vector<std::string> warnings;
+    for (const std::string& line : Lines(run.out))
+        if (line.find(": warning: ") != std::string::npos)
+            warnings.push_back(line.substr(0, line.find(" line ")) + line.substr(line.find(" needs a window of ")));
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "stage 133 needs a window of 1152 x 1152 pixels, larger than a 1920 x 1080 screen",
+                            "stage 134 needs a window of 1248 x 1248 pixels, larger than a 1920 x 1080 screen",
+                            "stage 135 needs a window of 1568 x 1376 pixels, larger than a 1920 x 1080 screen"}));
+}
+
+TEST(CheckCommand, ABoardNoWindowCanShowIsAProblem)
+{
+    // 1100 cells across need 35264 pixels: past the widest window a window system makes. The game builds the
+    // board (it is within the cell limit) but stops with its author error when it fits the window.
+    const auto problems = Check(Room(1100, 3));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].kind, ProblemKind::WindowTooLarge);
+    EXPECT_EQ(stagetool::FormatProblem(problems[0]),
+              "stage 1 line 4: the board is 1100 x 3 cells, too large for any window the game can make: the game "
+              "stops with an author error");
+}
+
 } // namespace
 
 } // namespace stagetooltest
