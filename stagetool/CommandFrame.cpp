@@ -59,7 +59,7 @@ std::string Columns(const std::string& left, std::size_t column, const std::stri
 
 } // namespace
 
-CommandArgs::CommandArgs(const CommandSpec& command, ToolIo io) : spec_(command), command_(command.name), io_(io) {}
+CommandArgs::CommandArgs(const CommandSpec& command, ToolIo io) : row_(command), command_(command.name), io_(io) {}
 
 bool CommandArgs::Parse(const std::vector<std::string>& words, bool& help)
 {
@@ -72,7 +72,7 @@ bool CommandArgs::Parse(const std::vector<std::string>& words, bool& help)
         } else if (word == "--help" || word == "-h") {
             help = true;
             return true;
-        } else if (const OptionSpec* option = FindOption(spec_, word)) {
+        } else if (const OptionSpec* option = FindOption(row_, word)) {
             if (!option->value) {
                 options_[word];
             } else if (i + 1 < words.size()) {
@@ -86,8 +86,8 @@ bool CommandArgs::Parse(const std::vector<std::string>& words, bool& help)
             return false;
         }
     }
-    if (operands_.size() != spec_.operandCount) {
-        io_.err << kToolName << ": usage: " << Synopsis(spec_) << '\n';
+    if (operands_.size() != row_.operandCount) {
+        io_.err << kToolName << ": usage: " << Synopsis(row_) << '\n';
         return false;
     }
     return true;

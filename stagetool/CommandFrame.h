@@ -85,7 +85,7 @@ public:
     void Warn(const std::string& message) const;
 
 private:
-    const CommandSpec& spec_;
+    const CommandSpec& row_;
     std::string command_;
     std::vector<std::string> operands_;
     std::map<std::string, std::string> options_;

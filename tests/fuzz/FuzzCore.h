@@ -182,8 +182,10 @@ inline void Load(CMapData& map, const unsigned char* data, std::size_t size)
                  static_cast<std::int32_t>(std::count(data, data + length, CMapData::kSeparator)) - 1);
 }
 
-// Every stage the file has, plus the indices just outside it: each build answers what the one-pass build from
-// LocateStages answers, a built board keeps the rules under random moves, and building again restores it.
+// Every stage the file has, built in one pass from LocateStages, plus the indices just outside it. A sample of
+// the stages is built again through BuildStageResult and BuildStage, which locate a stage from the file's start
+// and so cost its number each: the sample shows they agree while the whole stays linear in the file. A built
+// board keeps the rules under random moves, and building again restores it.
 inline void ExerciseModel(const unsigned char* data, std::size_t size, std::uint64_t seed)
 {
     Rng rng(seed);
@@ -193,18 +195,18 @@ inline void ExerciseModel(const unsigned char* data, std::size_t size, std::uint
     const std::vector<std::int32_t> positions = map.LocateStages();
     FUZZ_REQUIRE(static_cast<std::int32_t>(positions.size()) == std::max(count, 0));
 
-    std::vector<std::int32_t> stages{-1, count, count + 1, INT32_MIN, INT32_MAX};
-    for (std::int32_t n = 0; n < count; ++n)
-        stages.push_back(n);
-    for (std::int32_t n : stages) {
-        const BuildResult result = map.BuildStageResult(n);
-        const bool inside = n >= 0 && n < count;
-        FUZZ_REQUIRE(inside ? result != BuildResult::NoSuchStage : result == BuildResult::NoSuchStage);
-        if (inside) {
-            FUZZ_REQUIRE(map.LocateStage(n) == positions[static_cast<std::size_t>(n)]);
-            // Building a large board again costs more than all the rest; the small ones show the agreement.
-            if (map.GetCellCount() <= kCompareLimit)
-                FUZZ_REQUIRE(map.BuildStageAt(positions[static_cast<std::size_t>(n)]) == result);
+    for (std::int32_t n : {-1, count, count + 1, INT32_MIN, INT32_MAX}) {
+        FUZZ_REQUIRE(map.BuildStageResult(n) == BuildResult::NoSuchStage);
+        FUZZ_REQUIRE(map.BuildStage(n) == -1);
+    }
+    for (std::int32_t n = 0; n < count; ++n) {
+        const std::int32_t p = positions[static_cast<std::size_t>(n)];
+        const BuildResult result = map.BuildStageAt(p);
+        FUZZ_REQUIRE(result != BuildResult::NoSuchStage);
+        const bool sampled = n < 4 || n == count - 1 || rng.Below(64) == 0;
+        if (sampled) {
+            FUZZ_REQUIRE(map.LocateStage(n) == p);
+            FUZZ_REQUIRE(map.BuildStageResult(n) == result);
         }
         if (result == BuildResult::Built) {
             CheckBuiltBoard(map);
@@ -218,7 +220,7 @@ inline void ExerciseModel(const unsigned char* data, std::size_t size, std::uint
             const std::int32_t start = map.GetPlayerPos();
             PlayRandomly(map, rng);
             // Building again restores the board exactly.
-            FUZZ_REQUIRE(map.BuildStage(n) == 0);
+            FUZZ_REQUIRE(sampled ? map.BuildStage(n) == 0 : map.BuildStageAt(p) == BuildResult::Built);
             CheckBuiltBoard(map);
             FUZZ_REQUIRE(map.GetPlayerPos() == start);
             for (std::size_t i = 0; i < built.size(); ++i)

@@ -58,14 +58,6 @@ TEST_P(CheckProblems, ReportsExactlyTheseProblems)
 const char* const kAuthorError = "; the game finds no \"/\" 3 bytes after the \"E\" and stops with an author error";
 const char* const kShift = ", and every later stage is numbered one higher";
 
-std::string ManyStages(int count)
-{
-    std::vector<std::string> lines{"E"};
-    for (int i = 0; i < count; ++i)
-        lines = Join({lines, {"/a"}, kGood, {"E"}});
-    return CrLf(lines);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     OneFilePerProblem, CheckProblems,
     ::testing::Values(
@@ -231,10 +223,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "stage 1 line 6: missing closing \"E\" after stage 1, the last one: the game does not count "
                    "stage 1 and never shows it"}},
         CheckCase{"TooManyStages",
-                  ManyStages(500),
+                  testfiles::ManyStages(500),
                   {ProblemKind::StageCount},
                   {"file: stage count 500 is outside 1 .. 499: the game refuses the file"}},
-        CheckCase{"MostStagesTheGameTakes", ManyStages(499), {}, {}}),
+        CheckCase{"MostStagesTheGameTakes", testfiles::ManyStages(499), {}, {}}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 TEST(CheckCommand, ExitStatusTellsCleanFromProblems)

@@ -24,6 +24,9 @@ TEST(ToolDocs, TheBuiltFilesAreTheTablesOwn)
 {
     EXPECT_EQ(ReadAll(MORVO_STAGES_MANPAGE), stagetool::ManPageText(CommandTable()));
     EXPECT_EQ(ReadAll(MORVO_STAGES_COMPLETION), stagetool::BashCompletionText(CommandTable()));
+    const ToolRun gz = RunShell("gzip -dc " + ShellQuote(MORVO_STAGES_MANPAGE_GZ));
+    EXPECT_EQ(gz.status, 0) << gz.err;
+    EXPECT_EQ(gz.out, stagetool::ManPageText(CommandTable()));
 }
 
 TEST(ToolDocs, TheManualNamesEveryCommandAndOption)
@@ -48,11 +51,12 @@ TEST(ToolDocs, TheManualRenders)
 {
     if (RunShell("command -v man").status != 0)
         GTEST_SKIP() << "man is not installed here";
-    const ToolRun run = RunShell("MANWIDTH=100 man -l " + ShellQuote(MORVO_STAGES_MANPAGE) + " 2>&1 | col -b");
+    // Written to a file, man gives plain text; --warnings has groff name anything it had to guess at.
+    const ToolRun run = RunShell("MANWIDTH=100 man --warnings -l " + ShellQuote(MORVO_STAGES_MANPAGE));
     EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("morvo-stages import FILE.xsb [options]"), std::string::npos) << run.out.substr(0, 600);
     EXPECT_NE(run.out.find("--fullwidth-e"), std::string::npos);
-    EXPECT_EQ(run.out.find("warning:"), std::string::npos) << run.out;
 }
 
 // What the completion offers for the words of a command line, the last one being completed, run in dir.
