@@ -100,20 +100,27 @@ void Mutate(std::string& bytes, Rng& rng)
     }
 }
 
-TEST(BoundedFuzz, MutatedFilesNeverBreakTheModelOrTheChecker)
+// rounds mutated copies of the seeds, each handed to exercise with a number for its random moves.
+template <typename Exercise>
+void MutatedRounds(const std::vector<std::string>& seeds, std::uint64_t seed, int rounds, Exercise exercise)
 {
-    const std::vector<std::string> seeds = Seeds();
-    Rng rng(20240611);
-    constexpr int kRounds = 1000;
-    for (int round = 0; round < kRounds; ++round) {
+    Rng rng(seed);
+    for (int round = 0; round < rounds; ++round) {
         std::string bytes = seeds[rng.Below(static_cast<std::uint32_t>(seeds.size()))];
         const std::uint32_t mutations = 1 + rng.Below(8);
         for (std::uint32_t m = 0; m < mutations; ++m)
             Mutate(bytes, rng);
         SCOPED_TRACE("round " + std::to_string(round));
-        fuzzcore::ExerciseBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), rng.Next());
-        fuzzcore::ExerciseRoundTrip(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        exercise(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), rng.Next());
     }
+}
+
+TEST(BoundedFuzz, MutatedFilesNeverBreakTheModelOrTheChecker)
+{
+    MutatedRounds(Seeds(), 20240611, 1000, [](const unsigned char* data, std::size_t size, std::uint64_t moves) {
+        fuzzcore::ExerciseBytes(data, size, moves);
+        fuzzcore::ExerciseRoundTrip(data, size);
+    });
 }
 
 // XSB texts the mutations start from: comments, titles, authors, run-length rows, "|" rows, blank-row floors.
@@ -131,17 +138,8 @@ std::vector<std::string> XsbSeeds()
 
 TEST(BoundedFuzz, MutatedXsbTextNeverBreaksImport)
 {
-    const std::vector<std::string> seeds = XsbSeeds();
-    Rng rng(20240612);
-    constexpr int kRounds = 2000;
-    for (int round = 0; round < kRounds; ++round) {
-        std::string text = seeds[rng.Below(static_cast<std::uint32_t>(seeds.size()))];
-        const std::uint32_t mutations = 1 + rng.Below(8);
-        for (std::uint32_t m = 0; m < mutations; ++m)
-            Mutate(text, rng);
-        SCOPED_TRACE("round " + std::to_string(round));
-        fuzzcore::ExerciseImport(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    }
+    MutatedRounds(XsbSeeds(), 20240612, 2000,
+                  [](const unsigned char* data, std::size_t size, std::uint64_t) { fuzzcore::ExerciseImport(data, size); });
 }
 
 TEST(BoundedFuzz, BoardsAboveTheLimitAreRefusedNotAllocated)
