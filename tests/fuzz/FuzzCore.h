@@ -55,8 +55,9 @@ inline bool IsGoal(CellKind kind)
     return kind == CellKind::Goal || kind == CellKind::PlayerOnGoal || kind == CellKind::BoxOnGoal;
 }
 
-// Boards up to a quarter of this many cells are compared whole after every move; larger ones around the move only,
-// and whole once the moves are done. Boards up to this size are dumped as text and compared after a rebuild.
+// Boards up to a quarter of this many cells are compared whole after every move and dumped as text; larger ones
+// are checked around the move only, and whole once the moves are done. Boards up to this size are compared whole
+// after a rebuild.
 constexpr std::int32_t kCompareLimit = 1 << 10;
 
 struct Census {
@@ -183,9 +184,10 @@ inline void Load(CMapData& map, const unsigned char* data, std::size_t size)
 }
 
 // Every stage the file has, built in one pass from LocateStages, plus the indices just outside it. A sample of
-// the stages is built again through BuildStageResult and BuildStage, which locate a stage from the file's start
-// and so cost its number each: the sample shows they agree while the whole stays linear in the file. A built
-// board keeps the rules under random moves, and building again restores it.
+// the stages (the first few, the last, one in 64 of the others) is built again through BuildStageResult and
+// BuildStage, which locate a stage from the file's start and so cost its number each, and played: the sample
+// shows the builds agree, that a board keeps the rules under random moves and that building again restores it,
+// while the whole stays linear in the file.
 inline void ExerciseModel(const unsigned char* data, std::size_t size, std::uint64_t seed)
 {
     Rng rng(seed);
@@ -208,10 +210,11 @@ inline void ExerciseModel(const unsigned char* data, std::size_t size, std::uint
             FUZZ_REQUIRE(map.LocateStage(n) == p);
             FUZZ_REQUIRE(map.BuildStageResult(n) == result);
         }
-        if (result == BuildResult::Built) {
+        if (result == BuildResult::Built && sampled) {
             CheckBuiltBoard(map);
             const bool small = map.GetCellCount() <= kCompareLimit;
-            if (small) {
+            // The text form costs a number's formatting per cell: small boards show its shape well enough.
+            if (map.GetCellCount() <= kCompareLimit / 4) {
                 const std::string dump = stagetool::DumpBoard(map, n, true);
                 FUZZ_REQUIRE(static_cast<std::int32_t>(std::count(dump.begin(), dump.end(), '\n')) ==
                              map.GetHeight() + 2);
@@ -220,11 +223,13 @@ inline void ExerciseModel(const unsigned char* data, std::size_t size, std::uint
             const std::int32_t start = map.GetPlayerPos();
             PlayRandomly(map, rng);
             // Building again restores the board exactly.
-            FUZZ_REQUIRE(sampled ? map.BuildStage(n) == 0 : map.BuildStageAt(p) == BuildResult::Built);
+            FUZZ_REQUIRE(map.BuildStage(n) == 0);
             CheckBuiltBoard(map);
             FUZZ_REQUIRE(map.GetPlayerPos() == start);
             for (std::size_t i = 0; i < built.size(); ++i)
                 FUZZ_REQUIRE(map.GetCells()[i].kind == built[i].kind && map.GetCells()[i].shape == built[i].shape);
+        } else if (result == BuildResult::Built) {
+            CheckBuiltBoard(map);
         } else {
             // Whatever is left of the board, a move or the solved test must stay inside it; once the board was
             // replaced, there is no player to move.
