@@ -284,8 +284,8 @@ inline void ExerciseImport(const unsigned char* data, std::size_t size)
     CMapData map;
     Load(map, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     FUZZ_REQUIRE(map.GetStageCount() == static_cast<std::int32_t>(result.stages.size()));
-    for (std::int32_t n = 0; n < map.GetStageCount(); ++n) {
-        FUZZ_REQUIRE(map.BuildStage(n) == 0);
+    for (const std::int32_t p : map.LocateStages()) {
+        FUZZ_REQUIRE(map.BuildStageAt(p) == BuildResult::Built);
         FUZZ_REQUIRE(Count(map).players == 1);
     }
 }

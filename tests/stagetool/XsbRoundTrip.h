@@ -58,11 +58,12 @@ inline std::string XsbRoundTripFailure(const std::string& datBytes, std::size_t*
         return "the imported file counts " + std::to_string(again.GetStageCount()) + " stages";
 
     const std::vector<std::int32_t> positions = original.LocateStages();
+    const std::vector<std::int32_t> backPositions = again.LocateStages();
     for (std::size_t i = 0; i < stages.size(); ++i) {
         const std::string name = "stage " + std::to_string(stages[i].number) + ": ";
         if (original.BuildStageAt(positions[static_cast<std::size_t>(stages[i].number - 1)]) != BuildResult::Built)
             return name + "exported, though the game cannot build it";
-        if (again.BuildStage(static_cast<std::int32_t>(i)) != 0)
+        if (again.BuildStageAt(backPositions[i]) != BuildResult::Built)
             return name + "the imported stage does not build";
         if (again.GetWidth() != original.GetWidth() || again.GetHeight() != original.GetHeight())
             return name + std::to_string(original.GetWidth()) + " x " + std::to_string(original.GetHeight()) +
