@@ -5,8 +5,7 @@
 #include <QIcon>
 
 #include "res/Resources.h"
-#include "res/ResourceTypes.h"
-#include "res/resource.h"
+#include "res/ResourceIds.h"
 
 namespace {
 // The view's client area at start: ten 32-pixel tiles each way.
@@ -32,10 +31,8 @@ bool CMainFrame::PreCreateWindow(platform::CreateStruct& cs)
     if (!platform::CFrameWnd::PreCreateWindow(cs))
         return false;
     using namespace res::style;
-    cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
     // Caption, system menu and minimise box: no sizing border, no maximise box.
     cs.style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    cs.hasCursor = false;
     return true;
 }
 

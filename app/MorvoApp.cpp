@@ -5,8 +5,8 @@
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
-#include "res/ResourceTypes.h"
-#include "res/resource.h"
+#include "res/Resources.h"
+#include "res/ResourceIds.h"
 
 const platform::MessageMap<CmorvoApp> CmorvoApp::messageMap{
     platform::OnCommandEntry(ID_APP_ABOUT, &CmorvoApp::OnAppAbout),
@@ -29,8 +29,7 @@ bool CmorvoApp::InitInstance()
     if (!pFrame)
         return false;
     m_pMainWnd = pFrame;
-    using namespace res::style;
-    if (!pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, this)) {
+    if (!pFrame->LoadFrame(IDR_MAINFRAME, this)) {
         delete pFrame;
         return false;
     }
@@ -38,6 +37,8 @@ bool CmorvoApp::InitInstance()
     pFrame->setAttribute(Qt::WA_DeleteOnClose);
     pFrame->show();
     pFrame->repaint();
+    if (!m_strStartFile.empty())
+        pFrame->m_wndView.OpenPath(m_strStartFile);
     return true;
 }
 

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "platform/Services.h"
-#include "res/resource.h"
-#include "view/ChildView.h"
+#include "platform/Wnd.h"
+#include "res/ResourceIds.h"
 
 namespace {
 constexpr int kStageColumnWidth = 50;
@@ -20,7 +20,10 @@ const platform::MessageMap<CSelectStg> CSelectStg::messageMap{
     platform::OnNotifyEntry(platform::NM_DBLCLK, IDC_STAGE_LIST, &CSelectStg::OnNMDblclkStageList),
 };
 
-CSelectStg::CSelectStg(CChildView* pView) : platform::CDialog(IDD_SELECT_STAGE, pView), m_pView(pView) {}
+CSelectStg::CSelectStg(platform::CWnd* pParent, std::int32_t nStageTotal, const ClearRecord& byCleared)
+    : platform::CDialog(IDD_SELECT_STAGE, pParent), m_pParent(pParent), m_nStageTotal(nStageTotal), m_byCleared(byCleared)
+{
+}
 
 CSelectStg::~CSelectStg() = default;
 
@@ -39,8 +42,8 @@ void CSelectStg::DoDataExchange(platform::CDataExchange* pDX)
 bool CSelectStg::OnInitDialog()
 {
     platform::CDialog::OnInitDialog();
-    m_listStage.InsertColumn(0, QStringLiteral("STAGE"), LVCFMT_LEFT, kStageColumnWidth);
-    m_listStage.InsertColumn(1, QStringLiteral("STATUS"), LVCFMT_LEFT, kStatusColumnWidth);
+    m_listStage.InsertColumn(0, platform::LoadString(IDS_COLUMN_STAGE), LVCFMT_LEFT, kStageColumnWidth);
+    m_listStage.InsertColumn(1, platform::LoadString(IDS_COLUMN_STATUS), LVCFMT_LEFT, kStatusColumnWidth);
     m_listStage.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_TWOCLICKACTIVATE);
     return true; // the focus goes to the first tab stop, the number box
 }
@@ -53,17 +56,15 @@ void CSelectStg::OnShowWindow(bool, unsigned)
 
 void CSelectStg::FillStageList()
 {
-    if (!m_pView)
-        return;
-    const std::int32_t nTotal = m_pView->m_nStageTotal;
-    for (std::int32_t i = 0; i < nTotal; ++i) {
+    for (std::int32_t i = 0; i < m_nStageTotal; ++i) {
         // One row per clear record entry at most.
         if (i >= static_cast<std::int32_t>(kClearRecordSize)) {
-            m_pView->ShowMessageBox(QString::fromUtf8("不正なステージ番号\n\nデータを表示できません。"),
-                                    platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_SYSTEMMODAL);
+            if (m_pParent)
+                m_pParent->ShowMessageBox(platform::LoadString(IDS_STAGE_LIST_ERROR),
+                                          platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_SYSTEMMODAL);
             break;
         }
-        AddStageRow(i, m_pView->m_byCleared[static_cast<std::size_t>(i)] != 0);
+        AddStageRow(i, m_byCleared[static_cast<std::size_t>(i)] != 0);
     }
 }
 
@@ -71,7 +72,7 @@ void CSelectStg::AddStageRow(int nStage, bool bCleared)
 {
     const int nPos = m_listStage.GetItemCount();
     m_listStage.InsertItem(nPos, QString::number(nStage + 1));
-    m_listStage.SetItemText(nPos, 1, bCleared ? QStringLiteral("CLEAR") : QStringLiteral("---"));
+    m_listStage.SetItemText(nPos, 1, platform::LoadString(bCleared ? IDS_STATUS_CLEAR : IDS_STATUS_NOT_CLEAR));
 }
 
 void CSelectStg::OnNMClickStageList(platform::NMHDR*, long* pResult)

@@ -3,20 +3,22 @@
 
 #include <cstdint>
 
+#include "platform/Controls.h"
 #include "platform/Dialog.h"
-#include "dialogs/ListCtrl.h"
+#include "play/ClearRecord.h"
 
-class CChildView;
+namespace platform {
+class CWnd;
+}
 
 class CSelectStg : public platform::CDialog {
 public:
-    // pView is the dialog's parent and the source of the stage total and clear record; not owned.
-    explicit CSelectStg(CChildView* pView);
+    // pParent (not owned) shows the dialog's notices; the list shows nStageTotal rows flagged from byCleared.
+    CSelectStg(platform::CWnd* pParent, std::int32_t nStageTotal, const ClearRecord& byCleared);
     ~CSelectStg() override;
 
     bool OnMessage(platform::Message& msg) override;
 
-    CChildView* m_pView;
     CEdit m_editStage;
     CListCtrl m_listStage;
     std::int32_t m_nSelStage = 0; // the number box read as a decimal when OK is pressed; 0 until then
@@ -34,6 +36,9 @@ private:
     void FillStageList();
     void AddStageRow(int nStage, bool bCleared);
 
+    platform::CWnd* m_pParent;
+    std::int32_t m_nStageTotal;
+    ClearRecord m_byCleared;
     static const platform::MessageMap<CSelectStg> messageMap;
 };
 

@@ -17,13 +17,10 @@
 
 #include "platform/Fonts.h"
 #include "res/Resources.h"
-#include "res/ResourceTypes.h"
+#include "res/ResourceIds.h"
 
 namespace platform {
 namespace {
-
-constexpr int kIdOk = 1;
-constexpr int kIdCancel = 2;
 
 // Static text: '&' marks a mnemonic unless SS_NOPREFIX; "&&" is a plain '&'.
 QString StaticText(const char* text, std::uint32_t style)
@@ -228,10 +225,10 @@ bool CDialog::UpdateData(bool bSaveAndValidate)
 void CDialog::OnOK()
 {
     if (UpdateData(true))
-        EndDialog(kIdOk);
+        EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(kIdCancel); }
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void CDialog::OnControlCommand(int nID)
 {
@@ -240,16 +237,16 @@ void CDialog::OnControlCommand(int nID)
     msg.nID = static_cast<unsigned>(nID);
     if (OnMessage(msg))
         return;
-    if (nID == kIdOk)
+    if (nID == IDOK)
         OnOK();
-    else if (nID == kIdCancel)
+    else if (nID == IDCANCEL)
         OnCancel();
 }
 
 void CDialog::reject()
 {
     // Escape and the close box are the Cancel command.
-    OnControlCommand(kIdCancel);
+    OnControlCommand(IDCANCEL);
 }
 
 void CDialog::showEvent(QShowEvent* event)

@@ -42,7 +42,6 @@ public:
 
     // The control with that id, or nullptr.
     QWidget* GetDlgItem(int nID) const;
-    unsigned GetTemplateId() const { return m_nIDTemplate; }
     const DialogUnits& GetDialogUnits() const { return m_units; }
 
     bool UpdateData(bool bSaveAndValidate = true);

@@ -3,13 +3,17 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstdint>
 
 #include "res/Resources.h"
-#include "res/ResourceTypes.h"
 #include "platform/WinApp.h"
 
 namespace platform {
@@ -28,7 +32,7 @@ int CFrameWnd::OnCreate(CreateStruct*) { return 0; }
 
 bool CFrameWnd::OnMessage(Message& msg) { return messageMap.Dispatch(*this, msg) || CCmdTarget::OnMessage(msg); }
 
-bool CFrameWnd::LoadFrame(unsigned nIDResource, std::uint32_t style, CWinApp* pApp)
+bool CFrameWnd::LoadFrame(unsigned nIDResource, CWinApp* pApp)
 {
     m_pApp = pApp;
     if (const char* title = res::FindString(nIDResource))
@@ -37,8 +41,7 @@ bool CFrameWnd::LoadFrame(unsigned nIDResource, std::uint32_t style, CWinApp* pA
         BuildMenu(*menu);
 
     CreateStruct cs;
-    cs.style = style;
-    cs.dwExStyle = res::style::WS_EX_CLIENTEDGE;
+    cs.style = res::style::WS_OVERLAPPEDWINDOW;
     if (!PreCreateWindow(cs))
         return false;
     ApplyStyle(cs.style);
@@ -133,13 +136,54 @@ void CFrameWnd::SetClientView(CWnd* pView)
     setCentralWidget(pView);
 }
 
+QSize FitClientWithin(QSize wanted, QSize room)
+{
+    const std::int64_t w = std::max(1, wanted.width());
+    const std::int64_t h = std::max(1, wanted.height());
+    const std::int64_t roomW = std::max(1, room.width());
+    const std::int64_t roomH = std::max(1, room.height());
+    if (w <= roomW && h <= roomH)
+        return {static_cast<int>(w), static_cast<int>(h)};
+    // Height limits when w / h < roomW / roomH, compared without division.
+    if (w * roomH <= h * roomW)
+        return {static_cast<int>(std::max<std::int64_t>(1, w * roomH / h)), static_cast<int>(roomH)};
+    return {static_cast<int>(roomW), static_cast<int>(std::max<std::int64_t>(1, h * roomW / w))};
+}
+
+QPoint KeepInside(QPoint topLeft, QSize size, const QRect& area)
+{
+    auto axis = [](int at, int length, int begin, int end) {
+        if (at + length > end)
+            at = end - length;
+        return std::max(at, begin);
+    };
+    return {axis(topLeft.x(), size.width(), area.left(), area.right() + 1),
+            axis(topLeft.y(), size.height(), area.top(), area.bottom() + 1)};
+}
+
+QRect CFrameWnd::AvailableArea() const
+{
+    const QScreen* where = screen();
+    if (where == nullptr)
+        where = QGuiApplication::primaryScreen();
+    return where != nullptr ? where->availableGeometry() : QRect();
+}
+
 void CFrameWnd::FitFrameToClient(int cx, int cy)
 {
     const QPoint topLeft = pos();
-    if (m_pView)
-        m_pView->SetClientSize(cx, cy);
+    const QRect area = AvailableArea();
+    if (m_pView) {
+        QSize client(cx, cy);
+        if (!area.isEmpty()) {
+            // What the frame adds around the client area: menu bar, the view's edge, the window's decoration.
+            const QSize extra = frameGeometry().size() - m_pView->GetClientRect().size();
+            client = FitClientWithin(client, area.size() - extra);
+        }
+        m_pView->SetClientSize(client.width(), client.height());
+    }
     layout()->activate();
-    move(topLeft);
+    move(area.isEmpty() ? topLeft : KeepInside(topLeft, frameGeometry().size(), area));
     show();
     raise();
     activateWindow();

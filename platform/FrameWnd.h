@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include <QMainWindow>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 
 #include "platform/CmdTarget.h"
 #include "platform/Services.h"
@@ -20,25 +23,34 @@ namespace platform {
 
 class CWinApp;
 
+// The client size for a wanted one within `room`: the wanted size when it fits, else the largest size of its
+// aspect that fits (the limiting side exactly, the other rounded down), never below 1 x 1.
+QSize FitClientWithin(QSize wanted, QSize room);
+
+// Where a window of `size` placed at `topLeft` goes to lie inside `area`: moved only as far as needed, and
+// left-aligned or top-aligned with the area when it is larger than the area that way.
+QPoint KeepInside(QPoint topLeft, QSize size, const QRect& area);
+
 class CFrameWnd : public QMainWindow, public CCmdTarget {
 public:
     CFrameWnd();
     ~CFrameWnd() override;
 
-    // Caption from string nIDResource, menu nIDResource, then PreCreateWindow and the Create message,
-    // then accelerator table nIDResource. pApp is where commands end their road. False when creation failed.
-    bool LoadFrame(unsigned nIDResource, std::uint32_t style, CWinApp* pApp);
+    // Caption from string nIDResource, menu nIDResource, then PreCreateWindow (which may change the overlapped
+    // window style it is given) and the Create message, then accelerator table nIDResource. pApp is where commands
+    // end their road. False when creation failed.
+    bool LoadFrame(unsigned nIDResource, CWinApp* pApp);
     virtual bool PreCreateWindow(CreateStruct& cs);
 
-    // The view's client area becomes exactly cx x cy; the frame keeps its top-left and is shown and raised.
+    // The view's client area becomes cx x cy, or, when the frame would then not fit the available area of its
+    // screen, the largest size of the same aspect that does (the view shows its picture scaled). The frame keeps
+    // its top-left unless that would leave part of it outside the available area, and is shown and raised.
     void FitFrameToClient(int cx, int cy);
     void SetWindowText(const QString& text) { setWindowTitle(text); }
     // Queued close: returns at once; the frame closes when the event loop reaches the request.
     void PostCloseRequest();
 
     Services& GetServices() { return m_services; }
-    CWinApp* GetApp() const { return m_pApp; }
-    CWnd* GetClientView() const { return m_pView; }
 
     // Offers the message to the frame's own table, then to the application.
     bool OnCmdMsg(unsigned nID, MsgKind kind, CCmdUI* pCmdUI = nullptr) override;
@@ -57,6 +69,8 @@ protected:
 
 private:
     void BuildMenu(const res::MenuTemplate& menu);
+    // The available area of the screen the frame is on (the primary screen's before it has one).
+    QRect AvailableArea() const;
     void ApplyStyle(std::uint32_t style);
 
     Services m_services;

@@ -1,16 +1,18 @@
 // The Qt implementations of the frame's services.
 #include "platform/Services.h"
 
-#include <map>
-
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
-#include <QSoundEffect>
 #include <QStringList>
-#include <QUrl>
 
+#include "platform/SoundPlayer.h"
+#include "res/InstallDirs.h"
 #include "res/Resources.h"
+#include "res/ResourceIds.h"
 
 namespace platform {
 namespace {
@@ -30,7 +32,7 @@ public:
         QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
-        return kIdOk;
+        return IDOK;
     }
 };
 
@@ -39,34 +41,26 @@ public:
     bool GetOpenFileName(QWidget* owner, const QString& filter, std::string& path) override
     {
         // The process's current folder is never changed by the dialog; read-only files are not marked.
-        QString chosen = QFileDialog::getOpenFileName(owner, QString(), QString(), QtFileFilter(filter));
+        const QString stages = StageFolder();
+        QFileDialog dialog(owner, QString(), OpenDialogStartFolder(QDir::currentPath(), stages), QtFileFilter(filter));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        // The shipped stages one click away, wherever the dialog starts. Qt keeps the side bar in the user's
+        // settings shared by every Qt program, so the user's own list is put back before the dialog saves it.
+        const QList<QUrl> userPlaces = dialog.sidebarUrls();
+        const QUrl stageUrl = QUrl::fromLocalFile(stages);
+        if (!stages.isEmpty() && !userPlaces.contains(stageUrl))
+            dialog.setSidebarUrls(userPlaces + QList<QUrl>{stageUrl});
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        dialog.setSidebarUrls(userPlaces);
+        if (!accepted)
+            return false;
+        const QString chosen = dialog.selectedFiles().value(0);
         if (chosen.isEmpty())
             return false;
         path = QFile::encodeName(chosen).toStdString();
         return true;
     }
-};
-
-class QtSoundPlayer final : public ISoundPlayer {
-public:
-    void Play(unsigned resourceId) override
-    {
-        const char* qrcPath = res::FindWavePath(resourceId);
-        if (!qrcPath)
-            return;
-        for (auto& entry : m_effects)
-            entry.second->stop();
-        std::unique_ptr<QSoundEffect>& effect = m_effects[resourceId];
-        if (!effect) {
-            // Made on first use, so frames that never sound (tests) never open the audio system.
-            effect = std::make_unique<QSoundEffect>();
-            effect->setSource(QUrl(QStringLiteral("qrc") + QString::fromUtf8(qrcPath)));
-        }
-        effect->play();
-    }
-
-private:
-    std::map<unsigned, std::unique_ptr<QSoundEffect>> m_effects;
 };
 
 } // namespace
@@ -89,10 +83,29 @@ QString QtFileFilter(const QString& filter)
     return qtFilters.join(QStringLiteral(";;"));
 }
 
+QString StageFolder()
+{
+    for (const char* folder : {MORVO_INSTALLED_STAGE_DIR, MORVO_SOURCE_STAGE_DIR}) {
+        const QString name = QFile::decodeName(folder);
+        if (!name.isEmpty() && QFileInfo(name).isDir())
+            return name;
+    }
+    return QString();
+}
+
+QString OpenDialogStartFolder(const QString& currentFolder, const QString& stageFolder)
+{
+    if (stageFolder.isEmpty())
+        return currentFolder;
+    // Only names are read, and the search stops at the first match: a huge folder costs one listing at most.
+    QDirIterator it(currentFolder, QStringList{QStringLiteral("*.dat")}, QDir::Files);
+    return it.hasNext() ? currentFolder : stageFolder;
+}
+
 Services::Services()
     : m_pMessageBox(std::make_unique<QtMessageBox>()),
       m_pOpenFileDialog(std::make_unique<QtOpenFileDialog>()),
-      m_pSoundPlayer(std::make_unique<QtSoundPlayer>())
+      m_pSoundPlayer(std::make_unique<platform::SoundPlayer>())
 {
 }
 

@@ -17,12 +17,11 @@ constexpr unsigned MB_ICONQUESTION = 0x0020;
 constexpr unsigned MB_ICONEXCLAMATION = 0x0030;
 constexpr unsigned MB_ICONASTERISK = 0x0040;
 constexpr unsigned MB_SYSTEMMODAL = 0x1000;
-constexpr int kIdOk = 1;
 
 class IMessageBox {
 public:
     virtual ~IMessageBox() = default;
-    // Shows a modal box with an OK button and returns after it is closed (kIdOk).
+    // Shows a modal box with an OK button and returns after it is closed (IDOK).
     virtual int Show(QWidget* owner, const QString& caption, const QString& text, unsigned type) = 0;
 };
 
@@ -43,6 +42,14 @@ public:
 
 // Turns "Name (*.ext)|*.ext|Other|*.a;*.b||" into the "Name (*.ext);;Other (*.a *.b)" form of Qt's dialogs.
 QString QtFileFilter(const QString& filter);
+
+// The folder of the shipped stage files: the installed one, else the source tree's when the game runs from its
+// build folder; empty when neither is there, so that no dead path is ever offered.
+QString StageFolder();
+
+// Where the Open dialog starts: currentFolder when it holds a stage file (*.dat in any case, as the dialog's filter
+// shows them, hidden ones not), else stageFolder unless that is empty.
+QString OpenDialogStartFolder(const QString& currentFolder, const QString& stageFolder);
 
 // One set per frame; tests replace any of them with recorders.
 class Services {

@@ -9,16 +9,12 @@
 #include "platform/FrameWnd.h"
 #include "res/Resources.h"
 #include "res/Version.h"
+#include "res/ResourceIds.h"
 
 namespace platform {
 
-namespace {
-constexpr unsigned kAppTitleString = 57344;
-constexpr unsigned kAppExitCommand = 57665;
-} // namespace
-
 const MessageMap<CWinApp> CWinApp::messageMap{
-    OnCommandEntry(kAppExitCommand, &CWinApp::OnAppExit),
+    OnCommandEntry(ID_APP_EXIT, &CWinApp::OnAppExit),
 };
 
 CWinApp::CWinApp() = default;
@@ -31,7 +27,7 @@ CWinApp::~CWinApp()
 
 bool CWinApp::InitInstance()
 {
-    if (const char* name = res::FindString(kAppTitleString))
+    if (const char* name = res::FindString(AFX_IDS_APP_TITLE))
         QCoreApplication::setApplicationName(QString::fromUtf8(name));
     QCoreApplication::setApplicationVersion(QStringLiteral(MORVO_VERSION));
     InstallFontSubstitutions();

@@ -3,18 +3,27 @@
 
 #include <QKeyEvent>
 #include <QPaintEvent>
+#include <QPalette>
 
 #include "platform/FrameWnd.h"
 #include "platform/KeyMap.h"
 #include "res/Resources.h"
-#include "res/ResourceTypes.h"
 #include "platform/Services.h"
+#include "res/ResourceIds.h"
 
 namespace platform {
 
 CWnd::CWnd()
 {
     setFrameStyle(QFrame::NoFrame);
+    // Nor does it depend on the window being active: with the same colours in both states, activating or leaving
+    // the window repaints nothing.
+    QPalette colours = palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        colours.setBrush(QPalette::Inactive, r, colours.brush(QPalette::Active, r));
+    }
+    setPalette(colours);
     m_heldTimer.setSingleShot(true);
     m_heldTimer.setInterval(kHeldReleaseMs);
     QObject::connect(&m_heldTimer, &QTimer::timeout, this, [this] { DeliverHeldRelease(); });
@@ -47,8 +56,6 @@ bool CWnd::Create(std::uint32_t style, const QRect& rect, QWidget* parent, unsig
     } else {
         setFrameStyle(QFrame::NoFrame);
     }
-    if (cs.hasCursor)
-        setCursor(cs.cursor);
     // The paint handler covers the whole client area, so the background is never erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -72,7 +79,22 @@ void CWnd::SetClientSize(int cx, int cy)
 
 QImage CWnd::GrabClient() { return grab(contentsRect()).toImage(); }
 
-void CWnd::Invalidate(bool) { update(); }
+void CWnd::Invalidate() { update(); }
+
+void CWnd::InvalidateRect(const QRect& clientRect)
+{
+    const QRect contents = contentsRect();
+    update((clientRect & QRect(QPoint(0, 0), contents.size())).translated(contents.topLeft()));
+}
+
+QRegion CWnd::GetUpdateRegion() const
+{
+    const QRect contents = contentsRect();
+    const QRect client(QPoint(0, 0), contents.size());
+    if (m_pCurrentEvent == nullptr || m_pCurrentEvent->type() != QEvent::Paint)
+        return QRegion(client);
+    return static_cast<const QPaintEvent*>(m_pCurrentEvent)->region().translated(-contents.topLeft()) & client;
+}
 
 CFrameWnd* CWnd::GetParentFrame() const
 {
@@ -87,9 +109,8 @@ int CWnd::ShowMessageBox(const QString& text, unsigned nType)
 {
     CFrameWnd* frame = GetParentFrame();
     if (!frame)
-        return kIdOk;
-    const char* appName = res::FindString(57344);
-    return frame->GetServices().MessageBox().Show(frame, QString::fromUtf8(appName ? appName : ""), text, nType);
+        return IDOK;
+    return frame->GetServices().MessageBox().Show(frame, LoadString(AFX_IDS_APP_TITLE), text, nType);
 }
 
 bool CWnd::ShowOpenFileDialog(const QString& filter, std::string& path)
@@ -224,19 +245,28 @@ void CWnd::DeliverHeldRelease()
     DispatchKey(MsgKind::KeyUp, m_held.nChar, m_held.nFlags, nullptr);
 }
 
-void CWnd::focusInEvent(QFocusEvent* event)
+// Nothing a window of ours draws depends on the focus, so neither focus change repaints it (the default repaints
+// all of it: on a large board as much as a full paint at every switch between windows).
+void CWnd::focusInEvent(QFocusEvent*)
 {
-    QFrame::focusInEvent(event);
     Message msg;
     msg.kind = MsgKind::SetFocus;
     OnMessage(msg);
 }
+
+void CWnd::focusOutEvent(QFocusEvent*) {}
 
 CClientDC::CClientDC(CWnd* pWnd) : QPainter(pWnd)
 {
     const QRect contents = pWnd->contentsRect();
     translate(contents.topLeft());
     setClipRect(QRect(QPoint(0, 0), contents.size()));
+}
+
+QString LoadString(unsigned nID)
+{
+    const char* text = res::FindString(nID);
+    return text ? QString::fromUtf8(text) : QString();
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 
 #include "platform/CmdTarget.h"
@@ -17,17 +18,11 @@ namespace platform {
 
 class CFrameWnd;
 
-// Window class styles and the creation parameters PreCreateWindow may change.
-constexpr std::uint32_t CS_VREDRAW = 0x0001;
-constexpr std::uint32_t CS_HREDRAW = 0x0002;
-constexpr std::uint32_t CS_DBLCLKS = 0x0008;
-
+// The creation parameters PreCreateWindow may change. Of the styles, the layer acts on WS_VISIBLE, WS_BORDER and
+// WS_EX_CLIENTEDGE for child windows, and on the caption, system menu, box and sizing bits for frames.
 struct CreateStruct {
     std::uint32_t style = 0;
     std::uint32_t dwExStyle = 0;
-    std::uint32_t classStyle = 0;
-    Qt::CursorShape cursor = Qt::ArrowCursor;
-    bool hasCursor = false; // no cursor of its own: the parent's shows
     QRect rect;
     QWidget* parent = nullptr;
     unsigned id = 0;
@@ -53,8 +48,12 @@ public:
     // A picture of the client area as it is painted now (tests).
     QImage GrabClient();
 
-    // Repaint request for the whole client area; the painter covers every pixel, so nothing is erased.
-    void Invalidate(bool bErase = true);
+    // Repaint request for the whole client area; the painter covers every pixel, so nothing is ever erased.
+    void Invalidate();
+    // Repaint request for part of the client area (client coordinates), also without erasing.
+    void InvalidateRect(const QRect& clientRect);
+    // Inside OnPaint: the part of the client area to paint, in client coordinates. Elsewhere the whole client.
+    QRegion GetUpdateRegion() const;
 
     // The frame this window sits in, or nullptr.
     CFrameWnd* GetParentFrame() const;
@@ -83,6 +82,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     struct HeldRelease {
@@ -112,5 +112,8 @@ class CClientDC : public QPainter {
 public:
     explicit CClientDC(CWnd* pWnd);
 };
+
+// String resource nID as text; empty when there is none.
+QString LoadString(unsigned nID);
 
 } // namespace platform

@@ -4,16 +4,34 @@
 #include <iterator>
 
 #include "res/Version.h"
-#include "res/resource.h"
+#include "res/VirtualKeys.h"
+#include "res/ResourceIds.h"
 
 namespace res {
 namespace {
 
 using namespace style;
 
+// Every text the game shows; "\n" breaks a message box's line.
 constexpr StringEntry kStrings[] = {
     {IDR_MAINFRAME, "モルヴォのお仕事"},
     {AFX_IDS_APP_TITLE, "morvo"},
+    {IDS_STAGE_CAPTION, "モルヴォのお仕事 - STAGE : %d"},
+    {IDS_OPEN_FILTER, "STAGE FILES (*.dat)|*.dat||"},
+    {IDS_LOAD_ERROR, "マップデータ読込エラー\n\nプログラムを終了します。"},
+    {IDS_NO_CLEAR_RECORD, "クリア記録(ステージデータ) がありません。\n\n初期化します。"},
+    {IDS_STAGE_COUNT_ERROR, "ステージ数範囲エラー\n\nプログラムを終了します。"},
+    {IDS_AUTHOR_ERROR, "マップデータ作者名エラー\n\nプログラムを終了します。"},
+    {IDS_BAD_STAGE_NUMBER, "不正なステージ番号\n\nプログラムを終了します。"},
+    {IDS_SAVE_ERROR, "クリア記録(ステージデータ)保存エラー\n\nプログラムを終了します。"},
+    {IDS_STAGE_LIST_ERROR, "不正なステージ番号\n\nデータを表示できません。"},
+    {IDS_TITLE_TEXT, "Morvo's work"},
+    {IDS_AUTHOR_PREFIX, "作："},
+    {IDS_AUTHOR_SUFFIX, "さん"},
+    {IDS_COLUMN_STAGE, "STAGE"},
+    {IDS_COLUMN_STATUS, "STATUS"},
+    {IDS_STATUS_CLEAR, "CLEAR"},
+    {IDS_STATUS_NOT_CLEAR, "---"},
 };
 
 constexpr MenuItem kFileMenu[] = {
@@ -43,38 +61,39 @@ constexpr MenuTemplate kMenus[] = {
 using namespace accel;
 // Ten editing and pane keys; no part of the game handles their commands, so they are simply swallowed.
 constexpr AccelEntry kMainAccels[] = {
-    {FVIRTKEY | FNOINVERT | FCONTROL, 0x43, ID_EDIT_COPY},         // Ctrl+C
-    {FVIRTKEY | FNOINVERT | FCONTROL, 0x56, ID_EDIT_PASTE},        // Ctrl+V
-    {FVIRTKEY | FNOINVERT | FALT, 0x08, ID_EDIT_UNDO},             // Alt+Backspace
-    {FVIRTKEY | FNOINVERT | FSHIFT, 0x2E, ID_EDIT_CUT},            // Shift+Delete
-    {FVIRTKEY | FNOINVERT, 0x75, ID_NEXT_PANE},                    // F6
-    {FVIRTKEY | FNOINVERT | FSHIFT, 0x75, ID_PREV_PANE},           // Shift+F6
-    {FVIRTKEY | FNOINVERT | FCONTROL, 0x2D, ID_EDIT_COPY},         // Ctrl+Insert
-    {FVIRTKEY | FNOINVERT | FSHIFT, 0x2D, ID_EDIT_PASTE},          // Shift+Insert
-    {FVIRTKEY | FNOINVERT | FCONTROL, 0x58, ID_EDIT_CUT},          // Ctrl+X
-    {FVIRTKEY | FNOINVERT | FCONTROL | LAST, 0x5A, ID_EDIT_UNDO},  // Ctrl+Z
+    {FVIRTKEY | FNOINVERT | FCONTROL, 'C', ID_EDIT_COPY},
+    {FVIRTKEY | FNOINVERT | FCONTROL, 'V', ID_EDIT_PASTE},
+    {FVIRTKEY | FNOINVERT | FALT, VK_BACK, ID_EDIT_UNDO},
+    {FVIRTKEY | FNOINVERT | FSHIFT, VK_DELETE, ID_EDIT_CUT},
+    {FVIRTKEY | FNOINVERT, VK_F6, ID_NEXT_PANE},
+    {FVIRTKEY | FNOINVERT | FSHIFT, VK_F6, ID_PREV_PANE},
+    {FVIRTKEY | FNOINVERT | FCONTROL, VK_INSERT, ID_EDIT_COPY},
+    {FVIRTKEY | FNOINVERT | FSHIFT, VK_INSERT, ID_EDIT_PASTE},
+    {FVIRTKEY | FNOINVERT | FCONTROL, 'X', ID_EDIT_CUT},
+    {FVIRTKEY | FNOINVERT | FCONTROL | LAST, 'Z', ID_EDIT_UNDO},
 };
 constexpr AccelTable kAccelTables[] = {
     {IDR_MAINFRAME, kMainAccels, std::size(kMainAccels)},
 };
 
 constexpr DialogItem kAboutItems[] = {
-    {"STATIC", IDC_STATIC, "", IDR_MAINFRAME, 0x50000003u, 14, 14, 20, 20},
-    {"STATIC", IDC_STATIC, "モルヴォのお仕事 Version " MORVO_VERSION_SHORT, 0, 0x50020080u, 42, 14, 114, 8},
-    {"STATIC", IDC_STATIC, "© 2026 Morvo's work team", 0, 0x50020000u, 42, 26, 114, 8},
-    {"BUTTON", IDOK, "OK", 0, 0x50030001u, 113, 41, 50, 14},
+    {"STATIC", IDC_STATIC, "", IDR_MAINFRAME, WS_CHILD | WS_VISIBLE | SS_ICON, 14, 14, 20, 20},
+    {"STATIC", IDC_STATIC, "モルヴォのお仕事 Version " MORVO_VERSION_SHORT, 0,
+     WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT | SS_NOPREFIX, 42, 14, 114, 8},
+    {"STATIC", IDC_STATIC, "© 2026 Morvo's work team", 0, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 42, 26, 114, 8},
+    {"BUTTON", IDOK, "OK", 0, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 113, 41, 50, 14},
 };
 constexpr DialogItem kSelectStageItems[] = {
-    {"EDIT", IDC_STAGE_NUMBER, "", 0, 0x50812080u, 8, 24, 32, 14},
-    {"BUTTON", IDOK, "OK", 0, 0x50010001u, 56, 24, 50, 14},
-    {"BUTTON", IDCANCEL, "キャンセル", 0, 0x50010000u, 112, 24, 50, 14},
-    {"STATIC", IDC_STATIC, "ステージ番号を入力してください。", 0, 0x50020000u, 8, 8, 104, 8},
-    {"SysListView32", IDC_STAGE_LIST, "", 0, 0x50800801u, 8, 44, 156, 160},
+    {"EDIT", IDC_STAGE_NUMBER, "", 0, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 8, 24, 32, 14},
+    {"BUTTON", IDOK, "OK", 0, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 56, 24, 50, 14},
+    {"BUTTON", IDCANCEL, "キャンセル", 0, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 112, 24, 50, 14},
+    {"STATIC", IDC_STATIC, "ステージ番号を入力してください。", 0, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 8, 8, 104, 8},
+    {"SysListView32", IDC_STAGE_LIST, "", 0, WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_ALIGNLEFT, 8, 44, 156, 160},
 };
 constexpr DialogTemplate kDialogs[] = {
-    {IDD_ABOUTBOX, 0x80C800C0u, 0, 0, 170, 62, "MS UI Gothic", 9, 400, "バージョン情報 Morvo's work",
+    {IDD_ABOUTBOX, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 170, 62, "MS UI Gothic", 9, 400, "バージョン情報 Morvo's work",
      kAboutItems, std::size(kAboutItems)},
-    {IDD_SELECT_STAGE, 0x80C800C8u, 0, 0, 172, 213, "MS Shell Dlg", 8, 400, "ステージの選択",
+    {IDD_SELECT_STAGE, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS, 0, 0, 172, 213, "MS Shell Dlg", 8, 400, "ステージの選択",
      kSelectStageItems, std::size(kSelectStageItems)},
 };
 

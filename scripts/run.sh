@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the game in release mode and starts it.
+# Builds the game in release mode and starts it; installs only what building and playing need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

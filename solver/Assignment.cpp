@@ -4,102 +4,106 @@
 #include <algorithm>
 #include <limits>
 
+namespace solver {
+
 namespace {
 
 constexpr std::int64_t kInfinity = std::numeric_limits<std::int64_t>::max() / 4;
 
 } // namespace
 
-void CAssignment::Augment(int i)
+void Assignment::Augment(int i)
 {
-    const auto cols = static_cast<std::size_t>(m_nCols) + 1;
-    m_nMatch[0] = i;
+    const auto cols = static_cast<std::size_t>(cols_) + 1;
+    match_[0] = i;
     int j0 = 0;
-    m_nMinV.assign(cols, kInfinity);
-    m_bUsed.assign(cols, 0);
+    minV_.assign(cols, kInfinity);
+    used_.assign(cols, 0);
     do {
-        m_bUsed[static_cast<std::size_t>(j0)] = 1;
-        const int i0 = m_nMatch[static_cast<std::size_t>(j0)];
+        used_[static_cast<std::size_t>(j0)] = 1;
+        const int i0 = match_[static_cast<std::size_t>(j0)];
         std::int64_t delta = kInfinity;
         int j1 = 0;
         const std::int64_t* row = Row(i0);
-        const std::int64_t u0 = m_nU[static_cast<std::size_t>(i0)];
+        const std::int64_t u0 = u_[static_cast<std::size_t>(i0)];
         for (std::size_t j = 1; j < cols; ++j) {
-            if (m_bUsed[j])
+            if (used_[j])
                 continue;
-            const std::int64_t cur = row[j - 1] - u0 - m_nV[j];
-            if (cur < m_nMinV[j]) {
-                m_nMinV[j] = cur;
-                m_nWay[j] = j0;
+            const std::int64_t cur = row[j - 1] - u0 - v_[j];
+            if (cur < minV_[j]) {
+                minV_[j] = cur;
+                way_[j] = j0;
             }
-            if (m_nMinV[j] < delta) {
-                delta = m_nMinV[j];
+            if (minV_[j] < delta) {
+                delta = minV_[j];
                 j1 = static_cast<int>(j);
             }
         }
         for (std::size_t j = 0; j < cols; ++j) {
-            if (m_bUsed[j]) {
-                m_nU[static_cast<std::size_t>(m_nMatch[j])] += delta;
-                m_nV[j] -= delta;
+            if (used_[j]) {
+                u_[static_cast<std::size_t>(match_[j])] += delta;
+                v_[j] -= delta;
             } else {
-                m_nMinV[j] -= delta;
+                minV_[j] -= delta;
             }
         }
         j0 = j1;
-    } while (m_nMatch[static_cast<std::size_t>(j0)] != 0);
+    } while (match_[static_cast<std::size_t>(j0)] != 0);
     do {
-        const int j1 = m_nWay[static_cast<std::size_t>(j0)];
-        m_nMatch[static_cast<std::size_t>(j0)] = m_nMatch[static_cast<std::size_t>(j1)];
+        const int j1 = way_[static_cast<std::size_t>(j0)];
+        match_[static_cast<std::size_t>(j0)] = match_[static_cast<std::size_t>(j1)];
         j0 = j1;
     } while (j0 != 0);
 }
 
-std::int64_t CAssignment::Total() const
+std::int64_t Assignment::Total() const
 {
     std::int64_t total = 0;
-    for (int j = 1; j <= m_nCols; ++j) {
-        const int i = m_nMatch[static_cast<std::size_t>(j)];
+    for (int j = 1; j <= cols_; ++j) {
+        const int i = match_[static_cast<std::size_t>(j)];
         if (i != 0)
             total += Row(i)[j - 1];
     }
     return total;
 }
 
-std::int64_t CAssignment::Solve(const std::int64_t* pCost, int nRows, int nCols)
+std::int64_t Assignment::Solve(const std::int64_t* cost, int rows, int cols)
 {
-    m_pCost = pCost;
-    m_pNewRow = nullptr;
-    m_nChangedRow = 0;
-    m_nCols = nCols;
-    if (nRows <= 0)
+    cost_ = cost;
+    newRow_ = nullptr;
+    changedRow_ = 0;
+    cols_ = cols;
+    if (rows <= 0)
         return 0;
-    const auto cols = static_cast<std::size_t>(nCols) + 1;
-    m_nU.assign(static_cast<std::size_t>(nRows) + 1, 0);
-    m_nV.assign(cols, 0);
-    m_nMatch.assign(cols, 0);
-    m_nWay.assign(cols, 0);
-    for (int i = 1; i <= nRows; ++i)
+    const auto width = static_cast<std::size_t>(cols) + 1;
+    u_.assign(static_cast<std::size_t>(rows) + 1, 0);
+    v_.assign(width, 0);
+    match_.assign(width, 0);
+    way_.assign(width, 0);
+    for (int i = 1; i <= rows; ++i)
         Augment(i);
     return Total();
 }
 
-std::int64_t CAssignment::ResolveRow(const CAssignment& base, const std::int64_t* pCost, const std::int64_t* pNewRow,
-                                     int nRows, int nCols, int row)
+std::int64_t Assignment::ResolveRow(const Assignment& base, const std::int64_t* cost, const std::int64_t* newRow,
+                                     int rows, int cols, int row)
 {
-    m_pCost = pCost;
-    m_pNewRow = pNewRow;
-    m_nChangedRow = row + 1;
-    m_nCols = nCols;
-    if (nRows <= 0)
+    cost_ = cost;
+    newRow_ = newRow;
+    changedRow_ = row + 1;
+    cols_ = cols;
+    if (rows <= 0)
         return 0;
-    m_nU = base.m_nU;
-    m_nV = base.m_nV;
-    m_nMatch = base.m_nMatch;
-    m_nWay.assign(static_cast<std::size_t>(nCols) + 1, 0);
+    u_ = base.u_;
+    v_ = base.v_;
+    match_ = base.match_;
+    way_.assign(static_cast<std::size_t>(cols) + 1, 0);
     // Free the row's column; the other rows keep an optimal matching under unchanged reduced costs. The first
     // step of the search lowers the row's potential until its reduced costs are >= 0 again, and with as many
     // columns as rows the search must end on the freed column, which makes the whole matching optimal.
-    std::replace(m_nMatch.begin() + 1, m_nMatch.end(), m_nChangedRow, 0);
-    Augment(m_nChangedRow);
+    std::replace(match_.begin() + 1, match_.end(), changedRow_, 0);
+    Augment(changedRow_);
     return Total();
 }
+
+} // namespace solver

@@ -1,80 +1,329 @@
-// Builds the solver's padded grid and works out dead squares and push distances by pulling boxes back from goals.
+// Builds the solver's padded grid, splits the player's walk around each square, and works out push distances,
+// dead squares and the goals' filling order by pulling boxes back from the goals.
 #include "solver/SolverBoard.h"
 
 #include "mapdata/MapData.h"
 
-bool CSolverBoard::Build(const Cell* pCells, std::int32_t nWidth, std::int32_t nHeight, std::int32_t nPlayerPos)
+#include <algorithm>
+
+namespace solver {
+
+SolverBoard::BuildResult SolverBoard::Build(const Cell* cells, std::int32_t width, std::int32_t height,
+                                            std::int32_t playerPos)
 {
-    if (nWidth <= 0 || nHeight <= 0)
-        return false;
-    const std::int64_t squares = (std::int64_t{nWidth} + 2) * (std::int64_t{nHeight} + 2);
+    if (width <= 0 || height <= 0)
+        return BuildResult::TooLarge;
+    const std::int64_t squares = (std::int64_t{width} + 2) * (std::int64_t{height} + 2);
     if (squares > kMaxSquares)
-        return false;
-    m_nStride = nWidth + 2;
-    m_nSquares = static_cast<std::int32_t>(squares);
-    m_nDelta[0] = -m_nStride;
-    m_nDelta[1] = m_nStride;
-    m_nDelta[2] = -1;
-    m_nDelta[3] = 1;
+        return BuildResult::TooLarge;
+    stride_ = width + 2;
+    squares_ = static_cast<std::int32_t>(squares);
+    delta_[0] = -stride_;
+    delta_[1] = stride_;
+    delta_[2] = -1;
+    delta_[3] = 1;
 
-    const auto n = static_cast<std::size_t>(m_nSquares);
-    m_byWall.assign(n, 1); // the frame of padding stays wall: off the board blocks
-    m_byGoal.assign(n, 0);
-    m_byDead.assign(n, 0);
-    m_nGoals.clear();
-    m_nBoxes.clear();
-    m_nDistance.clear();
-    m_nPlayer = SquareOf(nPlayerPos / nWidth, nPlayerPos % nWidth);
+    const auto n = static_cast<std::size_t>(squares_);
+    wall_.assign(n, 1); // the frame of padding stays wall: off the board blocks
+    goalIndex_.assign(n, -1);
+    std::vector<std::uint8_t> goal(n, 0), box(n, 0);
+    goals_.clear();
+    boxes_.clear();
+    distance_.clear();
+    player_ = SquareOf(playerPos / width, playerPos % width);
 
-    for (std::int32_t r = 0; r < nHeight; ++r) {
-        for (std::int32_t c = 0; c < nWidth; ++c) {
+    for (std::int32_t r = 0; r < height; ++r) {
+        for (std::int32_t c = 0; c < width; ++c) {
             const std::int32_t sq = SquareOf(r, c);
             const auto i = static_cast<std::size_t>(sq);
-            const CellKind kind = pCells[static_cast<std::size_t>(r) * static_cast<std::size_t>(nWidth) + static_cast<std::size_t>(c)].kind;
+            const CellKind kind = cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(c)].kind;
             const bool isPlayer = kind == CellKind::Player || kind == CellKind::PlayerOnGoal;
-            if (kind == CellKind::Wall || (isPlayer && sq != m_nPlayer))
+            if (kind == CellKind::Wall || (isPlayer && sq != player_))
                 continue;
-            m_byWall[i] = 0;
-            if (kind == CellKind::Goal || kind == CellKind::BoxOnGoal || kind == CellKind::PlayerOnGoal) {
-                m_byGoal[i] = 1;
-                m_nGoals.push_back(sq);
-            }
-            if (kind == CellKind::Box || kind == CellKind::BoxOnGoal)
-                m_nBoxes.push_back(sq);
+            wall_[i] = 0;
+            goal[i] = kind == CellKind::Goal || kind == CellKind::BoxOnGoal || kind == CellKind::PlayerOnGoal;
+            box[i] = kind == CellKind::Box || kind == CellKind::BoxOnGoal;
         }
     }
-    return true;
-}
-
-void CSolverBoard::Analyse()
-{
-    const auto n = static_cast<std::size_t>(m_nSquares);
-    m_nDistance.assign(m_nGoals.size() * n, kUnreached);
-    m_byDead.assign(n, 1);
-    std::vector<std::int32_t> queue;
-    queue.reserve(n);
-    for (std::size_t g = 0; g < m_nGoals.size(); ++g) {
-        std::uint16_t* dist = &m_nDistance[g * n];
-        queue.clear();
-        queue.push_back(m_nGoals[g]);
-        dist[m_nGoals[g]] = 0;
-        // A box at x can have come from y = x - d when the player could stand at y - d to push it.
-        for (std::size_t head = 0; head < queue.size(); ++head) {
-            const std::int32_t x = queue[head];
-            for (int d = 0; d < 4; ++d) {
-                const std::int32_t y = x - m_nDelta[d];
-                const std::int32_t z = y - m_nDelta[d];
-                if (z < 0 || z >= m_nSquares || IsWall(y) || IsWall(z) || dist[y] != kUnreached)
-                    continue;
-                dist[y] = static_cast<std::uint16_t>(dist[x] + 1);
+    // The player's walk with every box gone: a square outside it never changes. A box there on a goal is a
+    // wall for good; one off the goals can never be cleared.
+    std::vector<std::uint8_t> reach(n, 0);
+    std::vector<std::int32_t> queue{player_};
+    reach[static_cast<std::size_t>(player_)] = 1;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        for (int d = 0; d < 4; ++d) {
+            const std::int32_t y = queue[head] + delta_[d];
+            if (!IsWall(y) && !reach[static_cast<std::size_t>(y)]) {
+                reach[static_cast<std::size_t>(y)] = 1;
                 queue.push_back(y);
             }
         }
-        for (const std::int32_t sq : queue)
-            m_byDead[static_cast<std::size_t>(sq)] = 0;
     }
     for (std::size_t i = 0; i < n; ++i) {
-        if (m_byWall[i])
-            m_byDead[i] = 0; // dead marks only squares a box could stand on
+        if (wall_[i] || reach[i])
+            continue;
+        if (box[i] && !goal[i])
+            return BuildResult::Unsolvable;
+        wall_[i] = 1;
+        goal[i] = 0;
+        box[i] = 0;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (goal[i]) {
+            goalIndex_[i] = static_cast<std::int32_t>(goals_.size());
+            goals_.push_back(static_cast<std::int32_t>(i));
+        }
+        if (box[i])
+            boxes_.push_back(static_cast<std::int32_t>(i));
+    }
+    return BuildResult::Ready;
+}
+
+std::uint8_t SolverBoard::SideOf(std::int32_t sq, std::int32_t p) const
+{
+    const std::int32_t at = order_[static_cast<std::size_t>(p)];
+    const std::size_t first = static_cast<std::size_t>(sq) * 4;
+    for (std::size_t k = 0; k < runCount_[static_cast<std::size_t>(sq)]; ++k) {
+        const Run& run = runs_[first + k];
+        if (at >= run.begin && at < run.end)
+            return run.side;
+    }
+    return 0;
+}
+
+void SolverBoard::FindSides()
+{
+    // Depth-first search from the player over the floor. A child whose subtree reaches no higher than its
+    // parent is cut off by a box on the parent: its subtree, a run of numbers, is one part of the parent's
+    // surroundings; everything else is part 0. The root has no "everything else": its children are parts 0..3.
+    const auto n = static_cast<std::size_t>(squares_);
+    order_.assign(n, -1);
+    runs_.assign(n * 4, Run{0, 0, 0});
+    runCount_.assign(n, 0);
+    side_.assign(n * 4, kNoSide);
+    std::vector<std::int32_t> low(n, 0);
+    struct Frame {
+        std::int32_t sq;
+        std::int32_t parent;
+        int next; // next direction to try
+    };
+    std::vector<Frame> stack;
+    std::int32_t counter = 0;
+    order_[static_cast<std::size_t>(player_)] = counter;
+    low[static_cast<std::size_t>(player_)] = counter++;
+    stack.push_back({player_, -1, 0});
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        const auto x = static_cast<std::size_t>(top.sq);
+        if (top.next < 4) {
+            const std::int32_t y = top.sq + delta_[top.next++];
+            if (IsWall(y) || y == top.parent)
+                continue;
+            const auto uy = static_cast<std::size_t>(y);
+            if (order_[uy] >= 0) {
+                low[x] = std::min(low[x], order_[uy]);
+            } else {
+                order_[uy] = counter;
+                low[uy] = counter++;
+                stack.push_back({y, top.sq, 0});
+            }
+            continue;
+        }
+        const std::int32_t child = top.sq;
+        stack.pop_back();
+        if (stack.empty())
+            break;
+        const auto p = static_cast<std::size_t>(stack.back().sq);
+        const auto c = static_cast<std::size_t>(child);
+        low[p] = std::min(low[p], low[c]);
+        const bool root = stack.size() == 1;
+        if (root || low[c] >= order_[p]) {
+            const std::uint8_t count = runCount_[p];
+            runs_[p * 4 + count] = Run{order_[c], counter, static_cast<std::uint8_t>(root ? count : count + 1)};
+            runCount_[p] = static_cast<std::uint8_t>(count + 1);
+        }
+    }
+    for (std::size_t x = 0; x < n; ++x) {
+        if (order_[x] < 0)
+            continue;
+        for (int d = 0; d < 4; ++d) {
+            const std::int32_t y = static_cast<std::int32_t>(x) + delta_[d];
+            if (!IsWall(y))
+                side_[x * 4 + static_cast<std::size_t>(d)] = SideOf(static_cast<std::int32_t>(x), y);
+        }
     }
 }
+
+void SolverBoard::FindDistances()
+{
+    const auto n = static_cast<std::size_t>(squares_);
+    distance_.assign(goals_.size() * n * 4, kUnreached);
+    std::vector<std::int32_t> queue;
+    queue.reserve(n * 4);
+    for (std::size_t g = 0; g < goals_.size(); ++g) {
+        std::uint16_t* dist = &distance_[g * n * 4];
+        queue.clear();
+        for (std::int32_t s = 0; s < 4; ++s) {
+            dist[static_cast<std::size_t>(goals_[g]) * 4 + static_cast<std::size_t>(s)] = 0;
+            queue.push_back(goals_[g] * 4 + s);
+        }
+        // Pull the box back: from x with the player on x's side d at p, the player steps on to q and the box
+        // follows to p. Pushed the other way, that box reaches x with the player in x's part that holds p.
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            const std::int32_t x = queue[head] / 4;
+            const auto part = static_cast<std::uint8_t>(queue[head] % 4);
+            const std::uint16_t next = static_cast<std::uint16_t>(dist[static_cast<std::size_t>(queue[head])] + 1);
+            for (int d = 0; d < 4; ++d) {
+                if (Side(x, d) != part)
+                    continue;
+                const std::int32_t p = x + delta_[d];
+                const std::int32_t q = p + delta_[d];
+                if (IsWall(q))
+                    continue;
+                const std::size_t state = static_cast<std::size_t>(p) * 4 + Side(p, d);
+                if (dist[state] != kUnreached)
+                    continue;
+                dist[state] = next;
+                queue.push_back(static_cast<std::int32_t>(state));
+            }
+        }
+    }
+    dead_.assign(n, 1);
+    deadSide_.assign(n * 4, 1);
+    for (std::size_t x = 0; x < n; ++x) {
+        if (IsWall(static_cast<std::int32_t>(x))) {
+            dead_[x] = 0; // dead marks only squares a box could stand on
+            continue;
+        }
+        for (std::size_t s = 0; s < 4; ++s) {
+            for (std::size_t g = 0; g < goals_.size() && deadSide_[x * 4 + s]; ++g) {
+                if (distance_[(g * n + x) * 4 + s] != kUnreached)
+                    deadSide_[x * 4 + s] = 0;
+            }
+        }
+        for (int d = 0; d < 4; ++d) {
+            const std::uint8_t s = Side(static_cast<std::int32_t>(x), d);
+            if (s != kNoSide && !deadSide_[x * 4 + s])
+                dead_[x] = 0;
+        }
+        if (IsGoal(static_cast<std::int32_t>(x)))
+            dead_[x] = 0;
+    }
+}
+
+void SolverBoard::FindFillOrder()
+{
+    // Unpack the finished stage: with a box on every goal, take away one at a time a box the player can come
+    // to and pull off the goals. When goal g is taken, each goal h taken before it is put back to see whether
+    // a box on h would shut g in again; if so, g has to be filled before h.
+    const auto n = static_cast<std::size_t>(squares_);
+    fillBefore_.assign(goals_.size(), {});
+    std::vector<std::uint8_t> full(goals_.size(), 1);
+    std::vector<std::uint32_t> mark(n, 0);
+    std::uint32_t stamp = 0;
+    std::vector<std::int32_t> queue;
+    // Squares the analysis may still visit: past that, goals left over get no order.
+    std::int64_t budget = std::int64_t{1} << 24;
+    std::int32_t moving = -1; // the box being pulled out
+    auto occupied = [&](std::int32_t sq) {
+        return IsWall(sq) || sq == moving || (IsGoal(sq) && full[static_cast<std::size_t>(GoalIndex(sq))]);
+    };
+    // Marks the player's region from sq; answers its least square.
+    auto flood = [&](std::int32_t from) {
+        ++stamp;
+        queue.clear();
+        queue.push_back(from);
+        mark[static_cast<std::size_t>(from)] = stamp;
+        std::int32_t least = from;
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            for (int d = 0; d < 4; ++d) {
+                const std::int32_t y = queue[head] + delta_[d];
+                if (!occupied(y) && mark[static_cast<std::size_t>(y)] != stamp) {
+                    mark[static_cast<std::size_t>(y)] = stamp;
+                    queue.push_back(y);
+                    least = std::min(least, y);
+                }
+            }
+        }
+        budget -= static_cast<std::int64_t>(queue.size());
+        return least;
+    };
+    // Pulls the box on goal g, the player coming from its start, until it stands off the goals: answers how
+    // many pulls that takes at least, or -1 when it cannot get out.
+    std::vector<std::pair<std::int32_t, std::int32_t>> states;
+    std::vector<int> depth;
+    auto extraction = [&](std::size_t g) {
+        if (occupied(player_) && player_ != goals_[g])
+            return -1;
+        full[g] = 0;
+        moving = goals_[g];
+        states.clear();
+        depth.clear();
+        int out = -1;
+        if (player_ != goals_[g]) {
+            states.emplace_back(goals_[g], flood(player_));
+            depth.push_back(0);
+        }
+        for (std::size_t i = 0; i < states.size() && out < 0 && budget > 0; ++i) {
+            moving = states[i].first;
+            flood(states[i].second);
+            int pulls[4];
+            int count = 0;
+            for (int d = 0; d < 4; ++d) {
+                const std::int32_t p = moving + delta_[d];
+                if (mark[static_cast<std::size_t>(p)] == stamp && !occupied(p + delta_[d]))
+                    pulls[count++] = d;
+            }
+            for (int k = 0; k < count && out < 0; ++k) {
+                const std::int32_t p = states[i].first + delta_[pulls[k]];
+                if (!IsGoal(p)) {
+                    out = depth[i] + 1;
+                    break;
+                }
+                moving = p;
+                const std::int32_t least = flood(p + delta_[pulls[k]]);
+                if (std::find(states.begin(), states.end(), std::make_pair(p, least)) == states.end()) {
+                    states.emplace_back(p, least);
+                    depth.push_back(depth[i] + 1);
+                }
+            }
+        }
+        moving = -1;
+        full[g] = 1;
+        return out;
+    };
+    std::vector<std::size_t> taken;
+    while (taken.size() < goals_.size() && budget > 0) {
+        // Of the boxes that can get out, the one with the shortest way out goes first: the goal nearest the
+        // way in is the last to fill.
+        std::size_t take = goals_.size();
+        int shortest = -1;
+        for (std::size_t g = 0; g < goals_.size() && budget > 0; ++g) {
+            const int pulls = full[g] ? extraction(g) : -1;
+            if (pulls >= 0 && (shortest < 0 || pulls < shortest)) {
+                shortest = pulls;
+                take = g;
+            }
+        }
+        if (take == goals_.size())
+            break; // the rest cannot be unpacked this way: no order among them is known
+        for (std::size_t i = 0; i < taken.size() && budget > 0; ++i) {
+            const std::size_t h = taken[i];
+            full[h] = 1;
+            if (extraction(take) < 0)
+                fillBefore_[h].push_back(static_cast<std::int32_t>(take));
+            full[h] = 0;
+        }
+        full[take] = 0;
+        taken.push_back(take);
+    }
+}
+
+void SolverBoard::Analyse()
+{
+    FindSides();
+    FindDistances();
+    FindFillOrder();
+}
+
+} // namespace solver

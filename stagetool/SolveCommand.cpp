@@ -3,8 +3,14 @@
 #include "stagetool/Commands.h"
 #include "stagetool/Solve.h"
 
+#include "solver/Pool.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
+#include <thread>
+
+#include <unistd.h>
 
 namespace stagetool {
 
@@ -75,28 +81,41 @@ int SolveCommand(const CommandArgs& args)
 
 std::int32_t ReportSolveVerdicts(CMapData& map, const solver::Limits& limits, std::ostream& out)
 {
+    // Every core solves a stage of its own; all of them together stay within half the machine's memory.
+    const auto stages = static_cast<std::size_t>(std::max(map.GetStageCount(), 0));
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    const std::size_t machine = pages > 0 && pageSize > 0 ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize) / 2
+                                                          : limits.memoryBytes;
+    const solver::PoolPlan plan = solver::PlanPool(stages, std::thread::hardware_concurrency(), limits, machine);
+    out << "solver: " << plan.workers << (plan.workers == 1 ? " worker" : " workers") << ", one stage each\n";
     std::int32_t unsolvable = 0;
-    for (std::int32_t i = 0; i < map.GetStageCount(); ++i) {
+    auto build = [&map](std::size_t i, solver::PoolStage& stage) {
+        if (map.BuildStageResult(static_cast<std::int32_t>(i)) != BuildResult::Built)
+            return false;
+        solver::CopyStage(map, stage);
+        return true;
+    };
+    solver::SolveInOrder(stages, build, plan, [&](std::size_t i, const solver::Result* result) {
         out << "stage " << i + 1 << ": solver: ";
-        if (map.BuildStageResult(i) != BuildResult::Built) {
+        if (result == nullptr) {
             out << "not tried, the game cannot build it\n";
-            continue;
+            return;
         }
-        const solver::Result result = solver::Solve(map, limits);
-        switch (result.verdict) {
+        switch (result->verdict) {
         case solver::Verdict::Solved:
-            out << "solved in " << result.moveCount << " moves, " << result.pushCount << " pushes ("
-                << Figures(result) << ")\n";
+            out << "solved in " << result->moveCount << " moves, " << result->pushCount << " pushes ("
+                << Figures(*result) << ")\n";
             break;
         case solver::Verdict::Unsolvable:
-            out << "unsolvable, no sequence of moves clears it (" << Figures(result) << ")\n";
+            out << "unsolvable, no sequence of moves clears it (" << Figures(*result) << ")\n";
             ++unsolvable;
             break;
         case solver::Verdict::GaveUp:
-            out << "gave up, " << solver::GiveUpText(result.reason) << " reached (" << Figures(result) << ")\n";
+            out << "gave up, " << solver::GiveUpText(result->reason) << " reached (" << Figures(*result) << ")\n";
             break;
         }
-    }
+    });
     return unsolvable;
 }
 

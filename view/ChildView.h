@@ -1,16 +1,17 @@
-// CChildView: the game's one play window, owner of the map data, the mode, the key latch and the clear record.
+// CChildView: the game's one play window. It owns the map data and the play session, turns key, command and
+// paint messages into the session's operations, and carries out what they answer with the window's services.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include <QSize>
-
+#include "draw/Painters.h"
 #include "mapdata/MapData.h"
+#include "platform/Folders.h"
 #include "platform/Wnd.h"
 #include "play/ClearRecord.h"
-#include "play/ViewMode.h"
+#include "play/PlaySession.h"
 
 class CChildView : public platform::CWnd {
 public:
@@ -20,16 +21,13 @@ public:
     bool PreCreateWindow(platform::CreateStruct& cs) override;
     bool OnMessage(platform::Message& msg) override;
 
-    // Builds stage nStage (0 <= nStage < stage count, already stored in m_nStage), fits the frame, sets the caption.
+    // Builds stage nStage (0 <= nStage < stage count), fits the frame, sets the caption, repaints.
     void EnterStage(int nStage);
+    // Opens a stage file as File > Open does once its dialog has answered with path.
+    void OpenPath(const std::string& path);
 
-    std::int32_t m_nStage = 0;              // 0-based index of the current stage
-    ViewMode m_nMode = Title;
-    std::string m_szStgPath;                // clear record file of the open map data file
-    CMapData m_MapData;
-    std::uint8_t m_bKeyLatch = 0;           // 1 once a control key has acted, until one is released
-    ClearRecord m_byCleared{};              // nonzero: stage i + 1 cleared
-    std::int32_t m_nStageTotal = 0;         // stage count copied for the stage list when a file opens
+    const PlaySession& GetSession() const { return m_session; }
+    const CMapData& GetMapData() const { return m_MapData; }
 
 protected:
     void OnPaint();
@@ -44,9 +42,16 @@ protected:
     void OnUpdateSelectStage(platform::CCmdUI* pCmdUI);
 
 private:
-    // Shows a fatal error, posts the close request and lets no further key act.
-    void FatalError(const char* text);
+    // Carries out the effects in order; true when the key goes on to the default handling.
+    bool Apply(const Effects& effects);
+    // What the paint handler draws now.
+    Scene CurrentScene() const;
+    // Repaint request for the squares of these board cells; the whole view when none are named.
+    void InvalidateCells(const std::vector<std::int32_t>& cells);
 
-    bool m_bClosing = false; // a close request is on its way
+    CMapData m_MapData;
+    ClearRecordFiles m_records{platform::PlayerDataFolder()};
+    PlaySession m_session{m_MapData, m_records};
+    ScenePainter m_painter;
     static const platform::MessageMap<CChildView> messageMap;
 };

@@ -2,7 +2,8 @@
 """Generates the sprite sheet, the icons and the two sounds in res/ from the sources in res/art/.
 
 Standard library only, deterministic: rerunning it gives the same bytes.
-    python3 res/art/make_art.py                      writes the five files into res/
+    python3 res/art/make_art.py                      writes the files into res/ (desktop icons into res/icons/)
+    python3 res/art/make_art.py --out DIR            writes them into DIR instead
     python3 res/art/make_art.py --preview DIR        also writes preview pictures into DIR
 """
 
@@ -20,6 +21,8 @@ RES_DIR = os.path.dirname(ART_DIR)
 TILE = 32
 FLOOR = (8, 33, 82)
 SHEET_W, SHEET_H = 4 * TILE, 5 * TILE
+# The desktop icon sizes (hicolor); each is the 16-pixel icon map grown by whole pixels.
+DESKTOP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
 # ---------------------------------------------------------------------------
@@ -360,6 +363,21 @@ def icon_png(rows, colours, transparent='.o'):
     return png_bytes(len(rows[0]), len(rows), out)
 
 
+def desktop_icon_png(rows, colours, size, transparent='.o'):
+    """The icon map grown by the largest whole factor that fits size, centred on a clear square: every map pixel
+    becomes a sharp block, never a blend (24 px has no whole factor of 16, so it keeps 16 with a clear rim)."""
+    k = size // len(rows)
+    margin = (size - k * len(rows)) // 2
+    clear = (0, 0, 0, 0)
+    out = [[clear] * size for _ in range(size)]
+    for y, row in enumerate(rows):
+        pixels = [clear if ch in transparent else colours[ch] + (255,) for ch in row]
+        grown = [p for p in pixels for _ in range(k)]
+        for dy in range(k):
+            out[margin + y * k + dy][margin:margin + k * len(row)] = grown
+    return png_bytes(size, size, out)
+
+
 # ---------------------------------------------------------------------------
 # Sounds
 
@@ -553,6 +571,7 @@ def write_previews(directory, sheet, tiles):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('--out', metavar='DIR', default=RES_DIR, help='write the files into DIR (default: res/)')
     parser.add_argument('--preview', metavar='DIR', help='also write preview pictures into DIR')
     args = parser.parse_args()
 
@@ -563,7 +582,7 @@ def main():
         sheet.paste(img, x, y)
 
     def out(name):
-        return os.path.join(RES_DIR, name)
+        return os.path.join(args.out, name)
 
     with open(out('sprites.bmp'), 'wb') as f:
         f.write(bmp_bytes(sheet))
@@ -571,6 +590,10 @@ def main():
         f.write(icon_png(maps['hero_down_a'], colours))
     with open(out('icon16.png'), 'wb') as f:
         f.write(icon_png(maps['icon16'], colours))
+    os.makedirs(out('icons'), exist_ok=True)
+    for size in DESKTOP_ICON_SIZES:
+        with open(out(f'icons/morvo-{size}.png'), 'wb') as f:
+            f.write(desktop_icon_png(maps['icon16'], colours, size))
     write_wav(out('step.wav'), 22050, *step_sound())
     write_wav(out('clear.wav'), 44100, *clear_sound())
     if args.preview:

@@ -13,54 +13,66 @@
 
 #include "mapdata/MapData.h"
 #include "draw/Painters.h"
-#include "res/ResourceTypes.h"
 #include "res/Resources.h"
 #include "draw/TileOrigin.h"
-#include "res/resource.h"
-#include "view/ChildView.h"
+#include "res/ResourceIds.h"
+#include "platform/Wnd.h"
+#include "tests/support/StageFile.h"
 
 namespace {
 
-// A stage file of one stage: heading, separator, author line, rows, closing separator, CR LF line ends.
-std::string StageFile(const std::string& author, const std::vector<std::string>& rows)
-{
-    std::string s = "heading\r\nE\r\n/" + author + "\r\n";
-    for (const std::string& row : rows)
-        s += row + "\r\n";
-    return s + "E\r\n";
-}
+// A window that paints as the game view does: the title in Title mode, else the board of its own map data.
+class PaintedView : public platform::CWnd {
+public:
+    bool PreCreateWindow(platform::CreateStruct& cs) override
+    {
+        cs.dwExStyle |= res::style::WS_EX_CLIENTEDGE;
+        return true;
+    }
+    bool OnMessage(platform::Message& msg) override
+    {
+        if (msg.kind != platform::MsgKind::Paint)
+            return platform::CWnd::OnMessage(msg);
+        painter.PaintView(*this, Scene{&map, mode, LogicalDpiY(*this)});
+        return true;
+    }
 
-// The game view in a parent window, created as the main frame creates it.
+    CMapData map;
+    ViewMode mode = Title;
+    ScenePainter painter;
+};
+
+// The painting window in a parent window, created as the main frame creates the game view.
 class ViewHost {
 public:
     ViewHost()
     {
         using namespace res::style;
-        EXPECT_TRUE(view.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, QRect(), &parent, AFX_IDW_PANE_FIRST));
+        EXPECT_TRUE(view.Create(WS_CHILD | WS_VISIBLE, QRect(), &parent, AFX_IDW_PANE_FIRST));
         view.SetClientSize(kTitleCanvasSide, kTitleCanvasSide);
     }
 
-    // Builds a one-stage file into the view's map data and shows it in `mode`, with the client area
+    // Builds a one-stage file into the map data and shows it in `mode`, with the client area
     // the size the frame gives it for that board unless `clientSize` says otherwise.
     void Enter(const std::string& author, const std::vector<std::string>& rows, ViewMode mode = Playing,
                QSize clientSize = QSize())
     {
-        const std::string bytes = StageFile(author, rows);
-        CMapData& map = view.m_MapData;
+        const std::string bytes = testfiles::StageFile({{rows, author}});
+        CMapData& map = view.map;
         ASSERT_EQ(map.LoadMapBytes(reinterpret_cast<const unsigned char*>(bytes.data()),
                                    static_cast<std::int32_t>(bytes.size())),
                   0);
         ASSERT_EQ(map.BuildStage(0), 0);
         const QSize size = clientSize.isValid() ? clientSize : BoardCanvasSize(map.GetWidth(), map.GetHeight());
         view.SetClientSize(size.width(), size.height());
-        view.m_nMode = mode;
+        view.mode = mode;
     }
 
     QImage Grab() { return view.GrabClient().convertToFormat(QImage::Format_RGB32); }
-    const CMapData& Map() const { return view.m_MapData; }
+    const CMapData& Map() const { return view.map; }
 
     QWidget parent;
-    CChildView view;
+    PaintedView view;
 };
 
 // A w x h board with a wall ring, the player at (1, 1), and every other kind and some inner walls inside.
@@ -227,7 +239,7 @@ TEST(BoardPaint, CanvasTilesBackgroundAndTextBand)
         host.Enter("Map team", MixedRows(b.w, b.h));
         ASSERT_EQ(host.Map().GetWidth(), b.w);
         ASSERT_EQ(host.Map().GetHeight(), b.h);
-        EXPECT_EQ(ComposeBoard(host.Map(), Playing, 96, {INT_MAX, INT_MAX}).size(), b.canvas);
+        EXPECT_EQ(ComposeBoard(host.view.painter, host.Map(), Playing, 96, {INT_MAX, INT_MAX}).size(), b.canvas);
 
         const QImage img = host.Grab();
         ASSERT_EQ(img.size(), b.canvas);
@@ -271,7 +283,7 @@ TEST(BoardPaint, ClearedBoardOpensChestsOnGoalsAndNothingElse)
     ViewHost host;
     host.Enter("x", {"######", "#P*  #", "#  * #", "######"}, Playing);
     const QImage playing = host.Grab();
-    host.view.m_nMode = Cleared;
+    host.view.mode = Cleared;
     const QImage cleared = host.Grab();
     for (const auto& [r, c] : {std::pair{1, 2}, std::pair{2, 3}}) {
         EXPECT_EQ(TileAtCell(playing, r, c, sheet), (TileOrigin{96, 64}));
@@ -306,7 +318,7 @@ TEST(BoardPaint, HeroineFacingAndPoseFollowMoveAttempts)
     EXPECT_EQ(TileAtCell(host.Grab(), 2, 2, sheet), (TileOrigin{0, 0})) << "a fresh stage faces down, pose A";
     int prevR = 2, prevC = 2;
     for (const Step& s : steps) {
-        ASSERT_EQ(host.view.m_MapData.MovePlayer(s.dir), s.result);
+        ASSERT_EQ(host.view.map.MovePlayer(s.dir), s.result);
         const QImage img = host.Grab();
         EXPECT_EQ(TileAtCell(img, s.r, s.c, sheet), s.tile) << "after trying " << static_cast<int>(s.dir);
         if (prevR != s.r || prevC != s.c) {
@@ -365,9 +377,9 @@ TEST(BoardPaint, EmptyAuthorDrawsOnlyTheFixedPieces)
 TEST(TitlePaint, TilesTextAndNothingElse)
 {
     const QImage sheet = Sheet();
-    EXPECT_EQ(ComposeTitle(96).size(), QSize(320, 320));
     ViewHost host;
-    ASSERT_EQ(host.view.m_nMode, Title);
+    EXPECT_EQ(ComposeTitle(host.view.painter, 96).size(), QSize(320, 320));
+    ASSERT_EQ(host.view.mode, Title);
     const QImage img = host.Grab();
     ASSERT_EQ(img.size(), QSize(320, 320));
 
@@ -403,31 +415,34 @@ TEST(TitlePaint, TilesTextAndNothingElse)
     EXPECT_EQ(host.Grab(), img) << "the same on every paint";
 }
 
-// Boards wider or taller than any canvas can be are painted in the part that fits; nothing fails.
-TEST(BoardPaint, OversizedBoardsPaintThePartThatFits)
+// Boards wider or taller than any canvas can be: their composition stays within the canvas limits, and a view
+// smaller than the picture shows it whole, scaled down, with the background below it.
+TEST(BoardPaint, OversizedBoardsStayWithinTheCanvasLimitsAndShowWholeWhenScaled)
 {
     const QImage sheet = Sheet();
     ViewHost wide;
     wide.Enter("wide", {"P" + std::string(1199, ' ') + "+"}, Playing, {800, 600});
     ASSERT_EQ(wide.Map().GetWidth(), 1201);
-    const QImage full = ComposeBoard(wide.Map(), Playing, 96, {INT_MAX, INT_MAX});
+    const QImage full = ComposeBoard(wide.view.painter, wide.Map(), Playing, 96, {INT_MAX, INT_MAX});
     EXPECT_EQ(full.size(), QSize(kMaxCanvasSide, 320));
     EXPECT_TRUE(SquareIsTile(full, kBoardOrigin, kBoardOrigin, sheet, {0, 0}));
     EXPECT_TRUE(SquareIsTile(full, kBoardOrigin + kTileSize * 1000, kBoardOrigin, sheet, kFloorTile));
 
-    // In a view of ordinary size the visible part is drawn as it would be on the whole canvas.
     const QImage shown = wide.Grab();
-    EXPECT_TRUE(SquareIsTile(shown, kBoardOrigin, kBoardOrigin, sheet, {0, 0}));
-    EXPECT_TRUE(SquareIsTile(shown, kBoardOrigin + kTileSize * 22, kBoardOrigin, sheet, kFloorTile));
-    EXPECT_EQ(shown.pixel(799, 300), kFloorRgb);
+    const Scene scene{&wide.Map(), Playing, 96};
+    EXPECT_EQ(shown, ComposeClient(wide.view.painter, scene, {800, 600}, 1.0));
+    // 32736 x 320 into 800 pixels across: the board is a strip about 8 pixels high at the top.
+    EXPECT_NE(shown.pixel(1, 1), kFloorRgb) << "the heroine's tile, averaged, at the top-left";
+    for (int y = 10; y < 600; y += 50)
+        EXPECT_EQ(shown.pixel(400, y), kFloorRgb) << y;
 
     ViewHost square;
     std::vector<std::string> rows(1100, std::string(1100, ' '));
     rows[0][0] = 'P';
     square.Enter("square", rows, Playing, {640, 480});
-    const QImage big = ComposeBoard(square.Map(), Playing, 96, {INT_MAX, INT_MAX});
+    const QImage big = ComposeBoard(square.view.painter, square.Map(), Playing, 96, {INT_MAX, INT_MAX});
     EXPECT_EQ(big.width(), kMaxCanvasSide);
     EXPECT_GT(big.height(), 320);
     EXPECT_LE(std::int64_t{big.width()} * big.height(), kMaxCanvasPixels);
-    EXPECT_TRUE(SquareIsTile(square.Grab(), kBoardOrigin, kBoardOrigin, sheet, {0, 0}));
+    EXPECT_TRUE(SquareIsTile(big, kBoardOrigin, kBoardOrigin, sheet, {0, 0}));
 }

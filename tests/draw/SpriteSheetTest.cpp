@@ -12,7 +12,7 @@
 #include "draw/Painters.h"
 #include "res/Resources.h"
 #include "draw/TileOrigin.h"
-#include "res/resource.h"
+#include "res/ResourceIds.h"
 
 namespace {
 

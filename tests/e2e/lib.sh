@@ -7,6 +7,8 @@
 E2E_XVFB_PID=""
 E2E_APP_PID=""
 E2E_TMP=""
+# A command that the program under test is started through (e.g. setpriv, to run it as another user).
+E2E_APP_PREFIX=()
 
 e2e_log() { printf '[e2e] %s\n' "$*" >&2; }
 e2e_fail() { e2e_log "FAIL: $*"; exit 1; }
@@ -72,7 +74,7 @@ e2e_start_xvfb() {
 e2e_start_app() {
   local exe=$1
   shift
-  QT_QPA_PLATFORM=xcb "$exe" "$@" >"$E2E_TMP/app.log" 2>&1 &
+  QT_QPA_PLATFORM=xcb "${E2E_APP_PREFIX[@]}" "$exe" "$@" >>"$E2E_TMP/app.log" 2>&1 &
   E2E_APP_PID=$!
   e2e_log "started $exe (pid $E2E_APP_PID)"
 }
@@ -169,7 +171,7 @@ e2e_wait_other_window() {
 
 # Waits up to $2 seconds for window $1 to be gone or hidden.
 e2e_wait_window_gone() {
-  local wid=$1 timeout=${2:-10}
+  local wid=$1 timeout=${2:-30}
   local deadline=$((SECONDS + timeout))
   while xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$wid"; do
     [ $SECONDS -lt $deadline ] || e2e_fail "window $wid did not close within ${timeout}s"

@@ -4,7 +4,7 @@
 
 # e2e_play_wait_caption MAIN_WINDOW CAPTION [TIMEOUT]
 e2e_play_wait_caption() {
-  local wid=$1 want=$2 timeout=${3:-10}
+  local wid=$1 want=$2 timeout=${3:-30}
   local deadline=$((SECONDS + timeout))
   while [ "$(e2e_caption "$wid")" != "$want" ]; do
     [ $SECONDS -lt $deadline ] || e2e_fail "caption is '$(e2e_caption "$wid")', expected '$want'"

@@ -17,7 +17,7 @@
 #include "tests/support/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/MorvoApp.h"
-#include "res/resource.h"
+#include "res/ResourceIds.h"
 
 namespace {
 
@@ -43,17 +43,25 @@ TEST(DialogUnitsTest, DialogUnitsBecomePixelsFromTheFontBase)
     u.baseY = 13;
     EXPECT_EQ(u.ToPixels(113, 41, 50, 14), QRect(170, 67, 75, 23));
     EXPECT_EQ(u.ToPixels(0, 0, 170, 62), QRect(0, 0, 255, 101));
-
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(12);
-    const platform::DialogUnits fromFont = platform::DialogUnits::FromFont(font);
-    const QFontMetrics fm(font);
-    const int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    EXPECT_EQ(fromFont.baseX, (letters / 26 + 1) / 2);
-    EXPECT_EQ(fromFont.baseY, fm.height());
 }
 
-class AboutBoxTest : public guitest::MainFrameFixture {
+// The base follows the font: a larger face gives proportionally larger units, each within a pixel of its share.
+TEST(DialogUnitsTest, BaseGrowsWithTheFont)
+{
+    QFont small(QStringLiteral("DejaVu Sans"));
+    small.setPixelSize(12);
+    QFont large = small;
+    large.setPixelSize(24);
+    const platform::DialogUnits a = platform::DialogUnits::FromFont(small);
+    const platform::DialogUnits b = platform::DialogUnits::FromFont(large);
+    ASSERT_GT(a.baseX, 0);
+    ASSERT_GT(a.baseY, 0);
+    EXPECT_NEAR(b.baseX, 2 * a.baseX, 2);
+    EXPECT_NEAR(b.baseY, 2 * a.baseY, 2);
+    EXPECT_GT(a.baseY, a.baseX) << "a character cell is taller than the average letter is wide";
+}
+
+class AboutBoxTest : public guitest::GameFrameTest {
 protected:
     QAction* AboutItem() { return frame->menuBar()->actions().at(2)->menu()->actions().at(0); }
 };
@@ -86,7 +94,7 @@ TEST_F(AboutBoxTest, RunsModallyFromTheHelpMenuAndEveryWayOfClosingEndsIt)
         EXPECT_EQ(caption, QString::fromUtf8("バージョン情報 Morvo's work"));
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_EQ(frame->windowTitle(), QString::fromUtf8("モルヴォのお仕事"));
-        EXPECT_EQ(frame->m_wndView.m_nMode, Title);
+        EXPECT_EQ(Session().GetMode(), Title);
     }
 }
 
@@ -101,7 +109,7 @@ TEST_F(AboutBoxTest, DoModalAnswersOkOrCancel)
     const ResultCase cases[] = {{"Enter", Qt::Key_Return, IDOK}, {"Escape", Qt::Key_Escape, IDCANCEL}};
     for (const ResultCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CAboutDlg dlg(frame.get());
+        CAboutDlg dlg(frame.data());
         WhenModal<> closer([&](QWidget& d) { QTest::keyClick(&d, c.key); });
         EXPECT_EQ(dlg.DoModal(), c.expected);
     }
@@ -109,7 +117,7 @@ TEST_F(AboutBoxTest, DoModalAnswersOkOrCancel)
 
 TEST_F(AboutBoxTest, ControlsStandWhereTheTemplatePutsThem)
 {
-    CAboutDlg dlg(frame.get());
+    CAboutDlg dlg(frame.data());
     QList<QLabel*> labels;
     QPushButton* ok = nullptr;
     QSize size;

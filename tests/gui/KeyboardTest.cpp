@@ -5,7 +5,7 @@
 
 #include "tests/gui/ShellTestSupport.h"
 #include "platform/KeyMap.h"
-#include "res/resource.h"
+#include "res/ResourceIds.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ using guitest::SendKey;
 
 class KeyboardTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, 0x00CF8000u, &app)); }
+    void SetUp() override { ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, &app)); }
 
     RecordingView& View() { return frame.view; }
     void Press(int key, Qt::KeyboardModifiers mods, quint64 t, bool rep = false)
@@ -252,10 +252,10 @@ TEST(KeyMapTest, ModifierBitsAndSystemKeys)
 {
     EXPECT_EQ(platform::ModifierBits(Qt::ShiftModifier | Qt::ControlModifier), platform::kModShift | platform::kModControl);
     EXPECT_EQ(platform::ModifierBits(Qt::AltModifier | Qt::KeypadModifier), platform::kModAlt);
-    EXPECT_TRUE(platform::IsSystemKey(platform::VK_F10, Qt::NoModifier));
+    EXPECT_TRUE(platform::IsSystemKey(VK_F10, Qt::NoModifier));
     EXPECT_TRUE(platform::IsSystemKey(0x58, Qt::AltModifier));
     EXPECT_FALSE(platform::IsSystemKey(0x58, Qt::AltModifier | Qt::ControlModifier));
-    EXPECT_FALSE(platform::IsSystemKey(platform::VK_RETURN, Qt::NoModifier));
+    EXPECT_FALSE(platform::IsSystemKey(VK_RETURN, Qt::NoModifier));
     EXPECT_EQ(platform::VirtualKeyFromQtKey(Qt::Key_unknown, Qt::NoModifier), 0u);
 }
 

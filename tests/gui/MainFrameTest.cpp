@@ -10,11 +10,12 @@
 #include "tests/support/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/MorvoApp.h"
-#include "res/resource.h"
+#include "res/Resources.h"
+#include "res/ResourceIds.h"
 
 namespace {
 
-class MainFrameTest : public guitest::MainFrameFixture {
+class MainFrameTest : public guitest::GameFrameTest {
 protected:
     // The focus tests activate the frame themselves.
     MainFrameTest() { m_bActivate = false; }
@@ -54,8 +55,8 @@ TEST_F(MainFrameTest, ViewHasASunkenTwoPixelClientEdgeNoBorderAndTheArrowCursor)
     const CChildView& view = frame->m_wndView;
     EXPECT_EQ(view.frameWidth(), 2);
     EXPECT_EQ(view.frameShadow(), QFrame::Sunken);
-    EXPECT_TRUE(view.GetExStyle() & 0x200u);
-    EXPECT_FALSE(view.GetStyle() & 0x00800000u);
+    EXPECT_TRUE(view.GetExStyle() & res::style::WS_EX_CLIENTEDGE);
+    EXPECT_FALSE(view.GetStyle() & res::style::WS_BORDER);
     EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(view.size(), QSize(324, 324));
 }
@@ -63,7 +64,7 @@ TEST_F(MainFrameTest, ViewHasASunkenTwoPixelClientEdgeNoBorderAndTheArrowCursor)
 TEST_F(MainFrameTest, FocusAlwaysGoesToTheView)
 {
     frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.data()));
     EXPECT_TRUE(guitest::WaitFor([&] { return frame->m_wndView.hasFocus(); }));
     // Focus given to the frame itself ends on the view.
     frame->setFocus();
@@ -134,8 +135,6 @@ TEST_F(MainFrameTest, GameItemsAreGreyedAtStartWhileExitAndAboutAreEnabled)
 
 TEST_F(MainFrameTest, OpenIsEnabledAtStart)
 {
-    if (!frame->m_wndView.OnCmdMsg(ID_FILE_OPEN, platform::MsgKind::QueryCommand))
-        GTEST_SKIP() << "the view does not handle the Open command yet";
     QMenu* file = TopMenu(0);
     file->actions().at(0)->setEnabled(false);
     emit file->aboutToShow();
@@ -214,7 +213,7 @@ TEST_F(MainFrameTest, PostedCloseRequestClosesOnlyWhenTheQueueReachesIt)
 {
     frame->m_wndView.PostCloseRequest();
     EXPECT_TRUE(frame->isVisible()); // the caller returns first
-    EXPECT_TRUE(guitest::WaitFor([&] { return !frame->isVisible(); }));
+    EXPECT_TRUE(ClosesWhenLoopRuns());
 }
 
 TEST_F(MainFrameTest, ViewReachesTheFrameServicesAndTestsCanReplaceThem)
@@ -228,7 +227,7 @@ TEST_F(MainFrameTest, ViewReachesTheFrameServicesAndTestsCanReplaceThem)
     frame->GetServices().SetOpenFileDialog(std::make_unique<guitest::ScriptedOpenDialog>(answers, filters));
 
     CChildView& view = frame->m_wndView;
-    EXPECT_EQ(view.GetParentFrame(), frame.get());
+    EXPECT_EQ(view.GetParentFrame(), frame.data());
     EXPECT_EQ(view.ShowMessageBox(QString::fromUtf8("マップデータ読込エラー\n\nプログラムを終了します。"), 0x1030), 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, QStringLiteral("morvo"));
@@ -251,31 +250,18 @@ TEST_F(MainFrameTest, ClicksOnTheViewChangeNothing)
     CChildView& view = frame->m_wndView;
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
     QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-    EXPECT_EQ(view.m_nMode, Title);
-    EXPECT_EQ(view.m_nStage, 0);
+    EXPECT_EQ(Session().GetMode(), Title);
     EXPECT_EQ(frame->windowTitle(), QString::fromUtf8("モルヴォのお仕事"));
-}
-
-TEST(ChildViewTest, FreshViewIsInTitleModeWithAnEmptyRecord)
-{
-    CChildView view;
-    EXPECT_EQ(view.m_nStage, 0);
-    EXPECT_EQ(view.m_nMode, Title);
-    EXPECT_EQ(view.m_bKeyLatch, 0);
-    EXPECT_EQ(view.m_byCleared.size(), 500u);
-    for (std::uint8_t b : view.m_byCleared)
-        EXPECT_EQ(b, 0);
-    EXPECT_EQ(view.m_MapData.GetLength(), 0);
-    EXPECT_TRUE(view.m_szStgPath.empty());
 }
 
 TEST(ChildViewTest, CreationSwapsTheBorderForAClientEdgeWhateverTheCreatorAsked)
 {
     QWidget parent;
     CChildView view;
-    ASSERT_TRUE(view.Create(0x50800000u, QRect(), &parent, 7));
-    EXPECT_TRUE(view.GetExStyle() & 0x200u);
-    EXPECT_FALSE(view.GetStyle() & 0x00800000u);
+    using namespace res::style;
+    ASSERT_TRUE(view.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, QRect(), &parent, 7));
+    EXPECT_TRUE(view.GetExStyle() & WS_EX_CLIENTEDGE);
+    EXPECT_FALSE(view.GetStyle() & WS_BORDER);
     EXPECT_EQ(view.frameWidth(), 2);
     EXPECT_EQ(view.GetDlgCtrlID(), 7u);
 }

@@ -1,13 +1,20 @@
 // Small services of the layer: file filters and the resource tables.
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "res/InstallDirs.h"
 #include "res/Resources.h"
 #include "platform/Services.h"
-#include "res/resource.h"
+#include "tests/support/TempDir.h"
+#include "res/ResourceIds.h"
 
 namespace {
 
@@ -21,6 +28,51 @@ TEST(FileFilterTest, TableFiltersBecomeQtFilters)
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::QtFileFilter(QString::fromUtf8(c.first)), QString::fromUtf8(c.second)) << c.first;
+}
+
+// What the current folder holds decides where the Open dialog starts; nothing in it is ever opened.
+TEST(OpenDialogStartTest, CurrentFolderOnlyWhenTheDialogWouldShowAStageFileThere)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& folder)> lay;
+        bool startsInCurrent;
+    };
+    const auto file = [](const char* name) {
+        return [name](const std::string& folder) { testfiles::WriteBytes(folder + "/" + name, "E\r\n"); };
+    };
+    const Case cases[] = {
+        {"empty", [](const std::string&) {}, false},
+        {"stage file", file("a.dat"), true},
+        {"stage file in capitals", file("B.DAT"), true},
+        {"other files only", file("notes.dat.txt"), false},
+        {"hidden stage file", file(".hidden.dat"), false},
+        {"folder named like a stage file",
+         [](const std::string& folder) { std::filesystem::create_directory(folder + "/box.dat"); }, false},
+        {"pipe named like a stage file",
+         [](const std::string& folder) { ASSERT_EQ(::mkfifo((folder + "/pipe.dat").c_str(), 0600), 0); }, false},
+    };
+    const QString stages = QStringLiteral("/nonexistent/stages");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testfiles::TempDir dir;
+        ASSERT_FALSE(dir.Path().empty());
+        c.lay(dir.Path());
+        const QString current = QString::fromStdString(dir.Path());
+        EXPECT_EQ(platform::OpenDialogStartFolder(current, stages), c.startsInCurrent ? current : stages);
+        // With no stage folder to offer, the current folder it is.
+        EXPECT_EQ(platform::OpenDialogStartFolder(current, QString()), current);
+    }
+    EXPECT_EQ(platform::OpenDialogStartFolder(QStringLiteral("/nonexistent/here"), stages), stages);
+}
+
+TEST(OpenDialogStartTest, StageFolderIsTheInstalledOneElseTheSourceTreesAndIsThere)
+{
+    const QString folder = platform::StageFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    const QString installed = QString::fromUtf8(MORVO_INSTALLED_STAGE_DIR);
+    EXPECT_EQ(folder, QFileInfo(installed).isDir() ? installed : QString::fromUtf8(MORVO_SOURCE_STAGE_DIR));
 }
 
 TEST(ResourceTest, StringsAndAcceleratorsByNumber)
@@ -54,22 +106,6 @@ TEST(ResourceTest, CompiledInFilesAreThere)
     for (std::size_t i = 0; i < count; ++i)
         EXPECT_TRUE(QFile::exists(QString::fromUtf8(icons[i]))) << icons[i];
     EXPECT_EQ(res::FindWavePath(IDB_SPRITES), nullptr);
-}
-
-TEST(ResourceTest, DialogTemplatesCarryTheirStylesAndControls)
-{
-    const res::DialogTemplate* about = res::FindDialog(IDD_ABOUTBOX);
-    ASSERT_NE(about, nullptr);
-    EXPECT_EQ(about->style, 0x80C800C0u);
-    EXPECT_EQ(about->itemCount, 4u);
-    const res::DialogTemplate* select = res::FindDialog(IDD_SELECT_STAGE);
-    ASSERT_NE(select, nullptr);
-    EXPECT_EQ(select->style, 0x80C800C8u);
-    ASSERT_EQ(select->itemCount, 5u);
-    EXPECT_EQ(select->items[0].id, IDC_STAGE_NUMBER);
-    EXPECT_EQ(select->items[0].style, 0x50812080u);
-    EXPECT_STREQ(select->items[4].className, "SysListView32");
-    EXPECT_EQ(select->items[4].style, 0x50800801u);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "app/MainFrame.h"
 #include "platform/Message.h"
 #include "app/MorvoApp.h"
-#include "res/resource.h"
+#include "res/ResourceIds.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ TEST_P(RoutingTest, CommandStopsAtTheFirstTargetThatHandlesIt)
     const RouteCase c = GetParam();
     guitest::RecordingApp app;
     guitest::RecordingFrame frame;
-    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, 0x00CF8000u, &app));
+    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, &app));
     if (c.view)
         frame.view.handledCommands[kTestCommand] = true;
     if (c.frame)
@@ -115,7 +115,7 @@ TEST(MenuRoutingTest, TriggeredMenuItemTakesTheSameRoad)
 {
     guitest::RecordingApp app;
     guitest::RecordingFrame frame;
-    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, 0x00CF8000u, &app));
+    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, &app));
     frame.view.handledCommands[ID_PLAY_SAME_STAGE] = true;
     app.handledCommands[ID_PLAY_SAME_STAGE] = true;
     app.handledCommands[ID_SELECT_STAGE] = true;
@@ -131,7 +131,7 @@ TEST(MenuRoutingTest, UpdateQueriesAskTheViewFirstAndGreyUnhandledItems)
 {
     guitest::RecordingApp app;
     guitest::RecordingFrame frame;
-    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, 0x00CF8000u, &app));
+    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, &app));
     QMenu* game = frame.menuBar()->actions().at(1)->menu();
 
     // Update handler answers win; a handled command without an update handler is enabled; the rest grey.
@@ -155,7 +155,7 @@ TEST(MainFrameRoutingTest, AboutAndExitReachTheApplicationThroughTheRealFrame)
 {
     CmorvoApp app;
     CMainFrame frame;
-    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, 0x00CF8000u, &app));
+    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, &app));
     EXPECT_TRUE(frame.OnCmdMsg(ID_APP_ABOUT, platform::MsgKind::QueryCommand));
     EXPECT_TRUE(frame.OnCmdMsg(ID_APP_EXIT, platform::MsgKind::QueryCommand));
     // None of the six accelerator commands has a handler anywhere on the road.

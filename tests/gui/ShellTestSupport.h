@@ -8,6 +8,8 @@
 #include "tests/support/GuiTestSupport.h"
 #include "platform/WinApp.h"
 #include "platform/Wnd.h"
+#include "res/Resources.h"
+#include "res/ResourceIds.h"
 
 namespace guitest {
 
@@ -83,7 +85,8 @@ public:
     bool OnMessage(platform::Message& msg) override
     {
         if (msg.kind == platform::MsgKind::Create) {
-            view.Create(0x50800000u, QRect(), this, 0xE900);
+            using namespace res::style;
+            view.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, QRect(), this, AFX_IDW_PANE_FIRST);
             SetClientView(&view);
             view.SetClientSize(320, 320);
             view.setFocus();
@@ -92,7 +95,8 @@ public:
     }
     bool PreCreateWindow(platform::CreateStruct& cs) override
     {
-        cs.style = 0x00CA0000u;
+        using namespace res::style;
+        cs.style = WS_CAPTION | WS_SYSMENU;
         return true;
     }
 

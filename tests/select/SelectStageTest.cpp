@@ -52,8 +52,11 @@ TEST_F(GameFixture, SelectStageEntersTheChosenStageOrChangesNothing)
     for (const FlowCase& c : cases) {
         SCOPED_TRACE(c.name);
         OpenStages(5, 1);
-        MovePlayerAway();
-        View().m_nMode = c.startMode;
+        if (c.startMode == Cleared)
+            ClearStage();
+        else
+            MovePlayerAway();
+        const int posBefore = Map().GetPlayerPos();
 
         QString boxAtClose;
         bool closedAtOnce = false;
@@ -88,14 +91,14 @@ TEST_F(GameFixture, SelectStageEntersTheChosenStageOrChangesNothing)
         EXPECT_EQ(boxAtClose, QString::fromUtf8(c.boxAtClose));
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         if (c.entered >= 0) {
-            EXPECT_EQ(View().m_nStage, c.entered);
-            EXPECT_EQ(View().m_nMode, Playing);
-            EXPECT_EQ(View().m_MapData.GetPlayerPos(), StartOf(c.entered)); // from its initial layout
+            EXPECT_EQ(Session().GetStage(), c.entered);
+            EXPECT_EQ(Session().GetMode(), Playing);
+            EXPECT_EQ(Map().GetPlayerPos(), StartOf(c.entered)); // from its initial layout
             EXPECT_EQ(frame->windowTitle(), CaptionFor(c.entered));
         } else {
-            EXPECT_EQ(View().m_nStage, 1);
-            EXPECT_EQ(View().m_nMode, c.startMode);
-            EXPECT_EQ(View().m_MapData.GetPlayerPos(), StartOf(1) + 1); // the board as it was
+            EXPECT_EQ(Session().GetStage(), 1);
+            EXPECT_EQ(Session().GetMode(), c.startMode);
+            EXPECT_EQ(Map().GetPlayerPos(), posBefore); // the board as it was
             EXPECT_EQ(frame->windowTitle(), CaptionFor(1));
         }
         EXPECT_TRUE(boxes.empty());
@@ -121,8 +124,7 @@ TEST_F(GameFixture, DoModalAnswersOkWithTheNumberOrCancelWithZero)
     };
     for (const ResultCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CSelectStg dlg(&View());
-        EXPECT_EQ(dlg.m_pView, &View());
+        CSelectStg dlg(&View(), Session().GetStageTotal(), Session().GetCleared());
         EXPECT_EQ(dlg.m_nSelStage, 0);
         WhenStageListUp driver([&](CSelectStg& d) {
             EXPECT_EQ(&d, &dlg);
@@ -132,15 +134,16 @@ TEST_F(GameFixture, DoModalAnswersOkWithTheNumberOrCancelWithZero)
         });
         EXPECT_EQ(dlg.DoModal(), c.expectResult);
         EXPECT_EQ(dlg.m_nSelStage, c.expectSel);
-        EXPECT_EQ(View().m_nStage, 0); // the dialog itself enters nothing
+        EXPECT_EQ(Session().GetStage(), 0); // the dialog itself enters nothing
     }
 }
 
 TEST_F(GameFixture, ListShowsEveryStageWithItsClearRecord)
 {
-    OpenStages(120);
-    View().m_byCleared[0] = 1;
-    View().m_byCleared[4] = 0x7F; // any nonzero byte counts as cleared
+    std::string record(500, '\0');
+    record[0] = 1;
+    record[4] = 0x7F; // any nonzero byte counts as cleared
+    OpenStages(120, 0, record);
     QStringList numbers;
     QStringList statuses;
     WhenStageListUp driver([&](CSelectStg& dlg) {
@@ -176,7 +179,8 @@ TEST_F(GameFixture, ListReflectsTheClearRecordAtEachOpening)
         WhenStageListUp driver([&](CSelectStg& dlg) { readStatuses(dlg, first); });
         ASSERT_TRUE(Choose(ID_SELECT_STAGE));
     }
-    View().m_byCleared[2] = 1;
+    View().EnterStage(2);
+    ClearStage();
     {
         WhenStageListUp driver([&](CSelectStg& dlg) { readStatuses(dlg, second); });
         ASSERT_TRUE(Choose(ID_SELECT_STAGE));
@@ -185,10 +189,9 @@ TEST_F(GameFixture, ListReflectsTheClearRecordAtEachOpening)
     EXPECT_EQ(second, (QStringList{"---", "---", "CLEAR"}));
 }
 
+// A count beyond the record's size never comes from an opened file, so the dialog is run here on its own.
 TEST_F(GameFixture, FillStopsAtTheClearRecordsSizeWithOneNoticeAndTheDialogStillWorks)
 {
-    OpenStages(5);
-    View().m_nStageTotal = 620; // more than the record holds; opening a file never leaves this
     int rows = 0;
     QString last;
     std::size_t boxesWhileOpen = 0;
@@ -200,28 +203,27 @@ TEST_F(GameFixture, FillStopsAtTheClearRecordsSizeWithOneNoticeAndTheDialogStill
         QTest::keyClicks(NumberBox(dlg), QStringLiteral("4"));
         Button(dlg, IDOK)->click();
     });
-    ASSERT_TRUE(Choose(ID_SELECT_STAGE));
+    CSelectStg dlg(&View(), 620, ClearRecord{});
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_nSelStage, 4);
     EXPECT_EQ(rows, 500);
     EXPECT_EQ(last, QStringLiteral("500"));
     EXPECT_EQ(boxesWhileOpen, 1u);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QString::fromUtf8("不正なステージ番号\n\nデータを表示できません。"));
     EXPECT_EQ(boxes[0].caption, QStringLiteral("morvo"));
-    EXPECT_EQ(boxes[0].type, 0x1030u);
-    EXPECT_EQ(View().m_nStage, 3);
-    EXPECT_EQ(View().m_nMode, Playing);
+    EXPECT_EQ(boxes[0].type, kBoxType);
 }
 
 TEST_F(GameFixture, ExactlyFiveHundredStagesListWithoutNotice)
 {
-    OpenStages(1);
-    View().m_nStageTotal = 500;
     int rows = 0;
     WhenStageListUp driver([&](CSelectStg& dlg) {
         rows = StageList(dlg)->topLevelItemCount();
         Button(dlg, IDCANCEL)->click();
     });
-    ASSERT_TRUE(Choose(ID_SELECT_STAGE));
+    CSelectStg dlg(&View(), 500, ClearRecord{});
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(rows, 500);
     EXPECT_TRUE(boxes.empty());
 }
@@ -312,7 +314,7 @@ TEST_F(GameFixture, FocusStartsInTheNumberBoxAndEnterInTheListWorksOk)
     EXPECT_NE(selectedRow, 3); // a row other than the typed stage is selected
     EXPECT_EQ(boxAfterListKeys, QStringLiteral("4"));
     // The default button took the box's number, not the selected row.
-    EXPECT_EQ(View().m_nStage, 3);
+    EXPECT_EQ(Session().GetStage(), 3);
     EXPECT_EQ(frame->windowTitle(), CaptionFor(3));
 }
 

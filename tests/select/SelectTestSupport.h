@@ -14,33 +14,36 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/StageFile.h"
 #include "app/MainFrame.h"
 #include "dialogs/SelectStg.h"
-#include "res/resource.h"
+#include "res/ResourceIds.h"
 
 namespace selecttest {
 
-// Every stage is this 7 x 4 room; stage i puts the player i % 3 squares right of the left wall's neighbour,
-// so where the player stands tells which stage was built.
-constexpr int kRoomWidth = 7;
+// Every stage is a 9 x 3 corridor "#  P+.  #": stage i puts the player 1 + i % 3 squares right of the left wall,
+// so where the player stands tells which stage was built; one push to the right clears it, one step left does not.
+constexpr int kRoomWidth = 9;
 
 inline std::string MakeStageFile(int nStages)
 {
-    std::string file = "Stages made for the stage list tests\r\n";
+    std::vector<testfiles::Stage> stages;
     for (int i = 0; i < nStages; ++i) {
-        std::string row = "#     #\r\n";
-        row[static_cast<std::size_t>(1 + i % 3)] = 'P';
-        file += "E\r\n/Test author " + std::to_string(i + 1) + "\r\n";
-        file += "#######\r\n" + row + "#  +. #\r\n#######\r\n";
+        const int k = i % 3;
+        const std::string row = "#" + std::string(static_cast<std::size_t>(k + 1), ' ') + "P+." +
+                                std::string(static_cast<std::size_t>(3 - k), ' ') + "#";
+        stages.push_back({{std::string(kRoomWidth, '#'), row, std::string(kRoomWidth, '#')},
+                          "Test author " + std::to_string(i + 1)});
     }
-    return file + "E\r\n";
+    return testfiles::StageFile(stages, "Stages made for the stage list tests");
 }
 
 // Cell index of stage i's player start.
-inline int StartOf(int nStage) { return kRoomWidth + 1 + nStage % 3; }
+inline int StartOf(int nStage) { return kRoomWidth + 2 + nStage % 3; }
 
 using guitest::CaptionFor;
 using guitest::MessageBoxCall;
+using guitest::kBoxType;
 
 // Runs action on the stage list dialog as soon as it is the visible modal window; the test
 // finds it the way a user sees it, with no pointer handed over.
@@ -63,58 +66,35 @@ inline QPoint EmptyPoint(QTreeWidget* list)
     return QPoint(last.center().x(), last.bottom() + last.height() * 2);
 }
 
-class GameFixture : public guitest::MainFrameFixture {
+class GameFixture : public guitest::GameFrameTest {
 protected:
-    void BeforeShow() override
+    // Opens a file of nStages (with this clear record beside it, when given) and enters stage nStage.
+    void OpenStages(int nStages, int nStage = 0, const std::string& record = std::string())
     {
-        frame->GetServices().SetMessageBox(std::make_unique<guitest::RecordingMessageBox>(boxes));
-        frame->GetServices().SetSoundPlayer(std::make_unique<guitest::RecordingSoundPlayer>(sounds));
+        if (!record.empty())
+            MakeFile("list.stg", record);
+        Open(MakeFile("list.dat", MakeStageFile(nStages)));
+        if (nStage != 0)
+            View().EnterStage(nStage);
+        ASSERT_EQ(Session().GetStage(), nStage);
+        boxes.clear();
     }
 
-    // The file's stages in memory, as opening it leaves them, and stage nStage entered.
-    void OpenStages(int nStages, int nStage = 0)
-    {
-        const std::string file = MakeStageFile(nStages);
-        View().m_MapData.LoadMapBytes(reinterpret_cast<const unsigned char*>(file.data()),
-                                      static_cast<std::int32_t>(file.size()));
-        View().m_nStageTotal = View().m_MapData.GetStageCount();
-        View().m_nStage = nStage;
-        View().EnterStage(nStage);
-    }
-
-    // One step right, so that a rebuilt board shows in the player's position.
+    // One step left, so that a rebuilt board shows in the player's position.
     void MovePlayerAway()
     {
-        const int before = View().m_MapData.GetPlayerPos();
-        ASSERT_EQ(View().m_MapData.MovePlayer(Direction::Right), MoveResult::Moved);
-        ASSERT_EQ(View().m_MapData.GetPlayerPos(), before + 1);
+        const int before = Map().GetPlayerPos();
+        Tap(Qt::Key_Left);
+        ASSERT_EQ(Map().GetPlayerPos(), before - 1);
     }
 
-    // The Game menu's item for a command and the menu holding it.
-    QAction* GameItem(unsigned nID, QMenu** ppMenu = nullptr) { return guitest::FindMenuItem(frame->menuBar(), nID, ppMenu); }
-
-    // Opens the menu's update queries as when it drops down; answers whether the item is enabled.
-    bool IsEnabled(unsigned nID)
+    // Back to the start and one push: the stage is cleared.
+    void ClearStage()
     {
-        QMenu* menu = nullptr;
-        QAction* item = GameItem(nID, &menu);
-        if (!item)
-            return false;
-        emit menu->aboutToShow();
-        return item->isEnabled();
+        Tap(Qt::Key_Escape);
+        Tap(Qt::Key_Right);
+        ASSERT_EQ(Session().GetMode(), Cleared);
     }
-
-    // Chooses the item as a user would: only when the open menu shows it enabled. False when greyed.
-    bool Choose(unsigned nID)
-    {
-        if (!IsEnabled(nID))
-            return false;
-        GameItem(nID)->trigger();
-        return true;
-    }
-
-    std::vector<MessageBoxCall> boxes;
-    std::vector<unsigned> sounds;
 };
 
 } // namespace selecttest

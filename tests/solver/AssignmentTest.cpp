@@ -29,17 +29,17 @@ std::int64_t BestByTryingAll(const std::vector<std::int64_t>& cost, int rows, in
 TEST(Assignment, MatchesTryingEveryAssignment)
 {
     std::mt19937 random(20240611);
-    CAssignment assignment;
+    solver::Assignment assignment;
     for (int trial = 0; trial < 300; ++trial) {
         const int rows = 1 + static_cast<int>(random() % 5);
         const int cols = rows + static_cast<int>(random() % 3);
         std::vector<std::int64_t> cost(static_cast<std::size_t>(rows * cols));
         for (auto& c : cost)
-            c = random() % 6 == 0 ? CAssignment::kForbidden : static_cast<std::int64_t>(random() % 20);
+            c = random() % 6 == 0 ? solver::Assignment::kForbidden : static_cast<std::int64_t>(random() % 20);
         const std::int64_t expected = BestByTryingAll(cost, rows, cols);
         const std::int64_t got = assignment.Solve(cost.data(), rows, cols);
-        if (expected >= CAssignment::kForbidden)
-            EXPECT_GE(got, CAssignment::kForbidden) << "trial " << trial;
+        if (expected >= solver::Assignment::kForbidden)
+            EXPECT_GE(got, solver::Assignment::kForbidden) << "trial " << trial;
         else
             EXPECT_EQ(got, expected) << "trial " << trial;
     }
@@ -52,36 +52,36 @@ TEST(Assignment, ChangingOneRowGivesWhatSolvingAfreshGives)
         const int n = 1 + static_cast<int>(random() % 7);
         std::vector<std::int64_t> cost(static_cast<std::size_t>(n * n));
         for (auto& c : cost)
-            c = random() % 8 == 0 ? CAssignment::kForbidden : static_cast<std::int64_t>(random() % 30);
-        CAssignment base;
+            c = random() % 8 == 0 ? solver::Assignment::kForbidden : static_cast<std::int64_t>(random() % 30);
+        solver::Assignment base;
         base.Solve(cost.data(), n, n);
         const int row = static_cast<int>(random() % static_cast<unsigned>(n));
         std::vector<std::int64_t> newRow(static_cast<std::size_t>(n));
         for (auto& c : newRow)
-            c = random() % 5 == 0 ? CAssignment::kForbidden : static_cast<std::int64_t>(random() % 30);
+            c = random() % 5 == 0 ? solver::Assignment::kForbidden : static_cast<std::int64_t>(random() % 30);
         std::vector<std::int64_t> changed = cost;
         std::copy(newRow.begin(), newRow.end(), changed.begin() + row * n);
 
-        CAssignment update, fresh;
+        solver::Assignment update, fresh;
         const std::int64_t got = update.ResolveRow(base, cost.data(), newRow.data(), n, n, row);
         const std::int64_t expected = fresh.Solve(changed.data(), n, n);
-        if (expected >= CAssignment::kForbidden)
-            EXPECT_GE(got, CAssignment::kForbidden) << "trial " << trial;
+        if (expected >= solver::Assignment::kForbidden)
+            EXPECT_GE(got, solver::Assignment::kForbidden) << "trial " << trial;
         else
             EXPECT_EQ(got, expected) << "trial " << trial;
-        EXPECT_EQ(expected < CAssignment::kForbidden ? expected : -1,
-                  BestByTryingAll(changed, n, n) < CAssignment::kForbidden ? BestByTryingAll(changed, n, n) : -1);
+        EXPECT_EQ(expected < solver::Assignment::kForbidden ? expected : -1,
+                  BestByTryingAll(changed, n, n) < solver::Assignment::kForbidden ? BestByTryingAll(changed, n, n) : -1);
     }
 }
 
 TEST(Assignment, WorkedExamples)
 {
-    CAssignment assignment;
+    solver::Assignment assignment;
     // Greedy takes 1 then pays 100; the best is 2 + 3.
     const std::vector<std::int64_t> trap = {1, 2, 3, 100};
     EXPECT_EQ(assignment.Solve(trap.data(), 2, 2), 5);
     // Two rows that can only use the same column: no assignment exists.
-    const std::int64_t f = CAssignment::kForbidden;
+    const std::int64_t f = solver::Assignment::kForbidden;
     const std::vector<std::int64_t> clash = {4, f, f, 7, f, f};
     EXPECT_GE(assignment.Solve(clash.data(), 2, 3), f);
     // More columns than rows: the spare column stays unused.

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <thread>
 
 namespace solvertest {
 
@@ -112,6 +114,11 @@ TEST(CheckSolve, AddsAVerdictPerStageAndCountsTheUnsolvable)
     ASSERT_EQ(solved.out.compare(0, plainBody.size(), plainBody), 0) << solved.out;
     std::istringstream rest(solved.out.substr(plainBody.size()));
     std::string line;
+    // How many workers ran: one per core, no more than the file's three stages.
+    std::getline(rest, line);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned workers = std::min(cores, 3u);
+    EXPECT_EQ(line, "solver: " + std::to_string(workers) + (workers == 1 ? " worker" : " workers") + ", one stage each");
     std::getline(rest, line);
     EXPECT_EQ(line.rfind("stage 1: solver: solved in 3 moves, 2 pushes (states explored ", 0), 0u) << line;
     std::getline(rest, line);

@@ -88,32 +88,14 @@ TEST(SolverVerdicts, AgreeWithExhaustiveSearchOnRandomSmallBoards)
     int tried = 0;
     while (tried < 250) {
         const int width = 4 + static_cast<int>(random() % 4), height = 4 + static_cast<int>(random() % 3);
-        std::vector<std::string> rows(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), ' '));
-        for (auto& row : rows)
-            for (auto& ch : row)
-                ch = random() % 5 == 0 ? '#' : ' ';
-        auto place = [&](char piece) {
-            for (int attempt = 0; attempt < 100; ++attempt) {
-                char& ch = rows[random() % static_cast<unsigned>(height)][random() % static_cast<unsigned>(width)];
-                if (ch == ' ') {
-                    ch = piece;
-                    return;
-                }
-            }
-        };
         const int boxes = 1 + static_cast<int>(random() % 3);
-        place('P');
-        for (int i = 0; i < boxes; ++i)
-            place('+');
-        for (int i = 0; i < boxes + (random() % 4 == 0 ? 1 : 0); ++i)
-            place('.');
+        const int goals = boxes + (random() % 4 == 0 ? 1 : 0);
+        const std::vector<std::string> rows = RandomRows(random, width, height, 5, boxes, goals);
         CMapData map;
         if (!BuildRows(map, rows))
             continue;
         ++tried;
-        std::string board;
-        for (const auto& row : rows)
-            board += "|" + row + "|\n";
+        const std::string board = ShowRows(rows);
         const bool expected = ExhaustivelySolvable(map);
         solvable += expected ? 1 : 0;
         const solver::Result result = solver::Solve(map);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,41 @@ inline bool BuildRows(CMapData& map, const std::vector<std::string>& rows)
     const std::string bytes = StageFile(rows);
     map.LoadMapBytes(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<std::int32_t>(bytes.size()));
     return map.BuildStage(0) == 0;
+}
+
+// A random board in the game's notation: walls on about one square in wallOneIn, then the player, the boxes and
+// the goals on free squares (a piece is left out when a hundred tries find no free square for it).
+inline std::vector<std::string> RandomRows(std::mt19937& random, int width, int height, unsigned wallOneIn, int boxes,
+                                           int goals)
+{
+    std::vector<std::string> rows(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), ' '));
+    for (auto& row : rows)
+        for (auto& ch : row)
+            ch = random() % wallOneIn == 0 ? '#' : ' ';
+    auto place = [&](char piece) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            char& ch = rows[random() % static_cast<unsigned>(height)][random() % static_cast<unsigned>(width)];
+            if (ch == ' ') {
+                ch = piece;
+                return;
+            }
+        }
+    };
+    place('P');
+    for (int i = 0; i < boxes; ++i)
+        place('+');
+    for (int i = 0; i < goals; ++i)
+        place('.');
+    return rows;
+}
+
+// The rows between bars, one a line, for a failure message.
+inline std::string ShowRows(const std::vector<std::string>& rows)
+{
+    std::string board;
+    for (const auto& row : rows)
+        board += "|" + row + "|\n";
+    return board;
 }
 
 // Breadth-first search over player square and box squares with no pruning at all; for small boards only.

@@ -7,14 +7,15 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "res/resource.h"
+#include "res/ResourceIds.h"
+#include "tests/support/TempDir.h"
 
 namespace guitest {
 
 int RecordingMessageBox::Show(QWidget*, const QString& caption, const QString& text, unsigned type)
 {
     m_calls.push_back({caption, text, type});
-    return platform::kIdOk;
+    return IDOK;
 }
 
 bool ScriptedOpenDialog::GetOpenFileName(QWidget*, const QString& filter, std::string& path)
@@ -65,16 +66,110 @@ QAction* FindMenuItem(QMenuBar* bar, unsigned nID, QMenu** ppMenu)
 
 QString CaptionFor(int nStage) { return QString::fromUtf8("モルヴォのお仕事 - STAGE : %1").arg(nStage + 1); }
 
-void MainFrameFixture::SetUp()
+void GameFrameTest::SetUp()
 {
-    frame = std::make_unique<CMainFrame>();
-    ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, 0x00CF8000u, &app));
-    app.m_pMainWnd = frame.get();
-    BeforeShow();
+    ASSERT_TRUE(m_dir.isValid());
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, &app));
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    app.m_pMainWnd = frame.data();
+    platform::Services& services = frame->GetServices();
+    services.SetMessageBox(std::make_unique<RecordingMessageBox>(boxes));
+    if (!m_bRealOpenDialog)
+        services.SetOpenFileDialog(std::make_unique<ScriptedOpenDialog>(answers, filters));
+    services.SetSoundPlayer(std::make_unique<RecordingSoundPlayer>(sounds));
+    frame->move(40, 30);
     frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.data()));
     if (m_bActivate)
         frame->activateWindow();
+    View().installEventFilter(&paints);
+}
+
+void GameFrameTest::TearDown() { delete frame.data(); }
+
+std::string GameFrameTest::Path(const std::string& name) const
+{
+    return (m_dir.path() + QLatin1Char('/')).toStdString() + name;
+}
+
+std::string GameFrameTest::MakeFile(const std::string& name, const std::string& bytes)
+{
+    const std::string path = Path(name);
+    EXPECT_TRUE(testfiles::WriteBytes(path, bytes)) << path;
+    return path;
+}
+
+void GameFrameTest::TriggerCommand(unsigned nID)
+{
+    QAction* item = FindMenuItem(frame->menuBar(), nID);
+    ASSERT_NE(item, nullptr) << "no menu item for command " << nID;
+    item->trigger();
+}
+
+void GameFrameTest::Open(const std::string& path)
+{
+    answers.push_back(path);
+    TriggerCommand(ID_FILE_OPEN);
+}
+
+void GameFrameTest::OpenFresh(const std::string& name, const std::string& bytes)
+{
+    Open(MakeFile(name, bytes));
+    ASSERT_EQ(Session().GetMode(), Playing);
+    boxes.clear();
+}
+
+bool GameFrameTest::IsEnabled(unsigned nID)
+{
+    QMenu* menu = nullptr;
+    QAction* item = FindMenuItem(frame->menuBar(), nID, &menu);
+    if (!item)
+        return false;
+    emit menu->aboutToShow();
+    return item->isEnabled();
+}
+
+bool GameFrameTest::Choose(unsigned nID)
+{
+    if (!IsEnabled(nID))
+        return false;
+    FindMenuItem(frame->menuBar(), nID)->trigger();
+    return true;
+}
+
+void GameFrameTest::Press(int key, Qt::KeyboardModifiers mods) { SendKey(&View(), QEvent::KeyPress, key, mods, m_t += 50); }
+
+void GameFrameTest::Release(int key, Qt::KeyboardModifiers mods)
+{
+    SendKey(&View(), QEvent::KeyRelease, key, mods, m_t += 50);
+    View().FlushHeldKeyRelease();
+}
+
+void GameFrameTest::Tap(int key, Qt::KeyboardModifiers mods)
+{
+    Press(key, mods);
+    Release(key, mods);
+}
+
+void GameFrameTest::Repeat(int key, bool flagged)
+{
+    m_t += 40;
+    SendKey(&View(), QEvent::KeyRelease, key, Qt::NoModifier, m_t, flagged);
+    SendKey(&View(), QEvent::KeyPress, key, Qt::NoModifier, m_t, flagged);
+}
+
+int GameFrameTest::TakePaints()
+{
+    QTest::qWait(20);
+    const int n = paints.count;
+    paints.count = 0;
+    return n;
+}
+
+bool GameFrameTest::ClosesWhenLoopRuns()
+{
+    return WaitFor([this] { return frame.isNull(); }, 3000);
 }
 
 } // namespace guitest

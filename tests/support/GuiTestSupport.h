@@ -1,5 +1,5 @@
 // Shared helpers of the in-process GUI suites: service recorders, waiting and key sending, menus, modal windows,
-// and a fixture holding the game's real frame.
+// the texts the user sees, and the one fixture holding the game's real frame.
 #pragma once
 
 #include <deque>
@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -122,22 +124,74 @@ private:
     QTimer m_timer;
 };
 
+// ---- texts as the user sees them ----
+
+inline const QString kAuthorError = QString::fromUtf8("マップデータ作者名エラー\n\nプログラムを終了します。");
+inline const QString kLoadError = QString::fromUtf8("マップデータ読込エラー\n\nプログラムを終了します。");
+inline const QString kNoRecord = QString::fromUtf8("クリア記録(ステージデータ) がありません。\n\n初期化します。");
+inline const QString kCountError = QString::fromUtf8("ステージ数範囲エラー\n\nプログラムを終了します。");
+inline const QString kSaveError = QString::fromUtf8("クリア記録(ステージデータ)保存エラー\n\nプログラムを終了します。");
+inline const QString kTitleCaption = QString::fromUtf8("モルヴォのお仕事");
+// Exclamation icon, system-modal, OK button.
+constexpr unsigned kBoxType = 0x1030;
+
 // ---- the real frame ----
 
-// The game's frame and view loaded from its resources and shown; the fixture owns the frame.
-class MainFrameFixture : public testing::Test {
+// The game's frame and view loaded from its resources, with recorders in place of the message box, the Open
+// dialog and the sound player, shown at (40, 30), and a private folder for stage files. The frame deletes itself
+// when it closes, as in the game; the fixture deletes whatever is left.
+class GameFrameTest : public testing::Test {
 protected:
     void SetUp() override;
-
-    // Runs after loading and before showing: where a fixture puts recorders in place of the services.
-    virtual void BeforeShow() {}
+    void TearDown() override;
 
     CChildView& View() { return frame->m_wndView; }
+    const PlaySession& Session() { return View().GetSession(); }
+    const CMapData& Map() { return View().GetMapData(); }
+
+    // A name in the test's folder; a stage file written there.
+    std::string Path(const std::string& name) const;
+    std::string MakeFile(const std::string& name, const std::string& bytes);
+
+    // The menu item of a command, triggered as a click on it would.
+    void TriggerCommand(unsigned nID);
+    // File > Open, answered with path.
+    void Open(const std::string& path);
+    // Opens a file with no record beside it and forgets the notice that says so.
+    void OpenFresh(const std::string& name, const std::string& bytes);
+
+    // Opens the item's drop-down menu the way a click does (its update queries run); answers whether it is enabled.
+    bool IsEnabled(unsigned nID);
+    // Chooses the item as a user would: only when the open menu shows it enabled. False when greyed.
+    bool Choose(unsigned nID);
+
+    // Keys as the windowing system delivers them to the view, each with its own timestamp.
+    void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    // A release, delivered at once (the layer otherwise holds it back to spot auto-repeat).
+    void Release(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void Tap(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    // One auto-repeat of a held key as X11 sends it: a release and a press with one timestamp, flagged or not.
+    void Repeat(int key, bool flagged);
+
+    // Paints the view received since the last call, after the pending ones ran.
+    int TakePaints();
+    // Runs the event loop until the frame is gone; true when it closed.
+    bool ClosesWhenLoopRuns();
 
     CmorvoApp app;
-    std::unique_ptr<CMainFrame> frame;
-    // Cleared by a derived fixture's constructor to leave activating the shown frame to its tests.
+    QPointer<CMainFrame> frame;
+    std::vector<MessageBoxCall> boxes;
+    std::deque<std::optional<std::string>> answers;
+    std::vector<QString> filters;
+    std::vector<unsigned> sounds;
+    PaintCounter paints;
+    // Set by a derived fixture's constructor: keep Qt's own Open dialog; leave activating the frame to the test.
+    bool m_bRealOpenDialog = false;
     bool m_bActivate = true;
+
+private:
+    QTemporaryDir m_dir;
+    quint64 m_t = 1000;
 };
 
 } // namespace guitest

@@ -1,17 +1,13 @@
-# How the GUI suites are built and registered: forced onto the offscreen platform, with the shared leak suppressions.
+# How the GUI suites are built and registered: forced onto the offscreen platform and its one big screen, leak
+# checks with no suppression.
 include_guard(GLOBAL)
 
-set(MORVO_GUI_LSAN_SUPP ${CMAKE_CURRENT_LIST_DIR}/lsan.supp CACHE INTERNAL "Leak suppressions of the GUI tests")
-
-# gtest_discover_tests splits a list given to one property into separate words, so every variable but the first
-# of an ENVIRONMENT list is lost; each property here carries exactly one variable. The test main picks the
-# offscreen platform and a runtime folder itself when they are unset, as discovery runs it without these.
+# The test main picks the offscreen platform and a runtime folder itself when they are unset, as discovery runs it
+# without the test environment.
 function(morvo_discover_gui_tests target)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-      ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:suppressions=${MORVO_GUI_LSAN_SUPP}:print_suppressions=0")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${MORVO_TEST_SCREEN}")
 endfunction()
 
 # One in-process suite of the game's shell: its sources over the shared test main, recorders and frame fixture,

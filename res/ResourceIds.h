@@ -1,4 +1,4 @@
-// Resource and command ids of the game, shared by the shell, the view, the painters and the dialogs.
+// Resource, string, command and control ids of the game, shared by every part that names a resource or a command.
 #pragma once
 
 // Title string, menu, accelerator table and icon all share this id.
@@ -34,5 +34,23 @@
 
 // Application name string: caption of every message box.
 #define AFX_IDS_APP_TITLE 57344
+
+// Texts of the game, in the string table with the two above.
+#define IDS_STAGE_CAPTION 200      // caption in play; %d is the 1-based stage number
+#define IDS_OPEN_FILTER 201        // the Open dialog's filter, "Name|*.ext||"
+#define IDS_LOAD_ERROR 202
+#define IDS_NO_CLEAR_RECORD 203
+#define IDS_STAGE_COUNT_ERROR 204
+#define IDS_AUTHOR_ERROR 205
+#define IDS_BAD_STAGE_NUMBER 206
+#define IDS_SAVE_ERROR 207
+#define IDS_STAGE_LIST_ERROR 208
+#define IDS_TITLE_TEXT 209         // drawn on the title screen
+#define IDS_AUTHOR_PREFIX 210      // the author line: prefix, the author's name, suffix
+#define IDS_AUTHOR_SUFFIX 211
+#define IDS_COLUMN_STAGE 212       // the stage list's columns and states
+#define IDS_COLUMN_STATUS 213
+#define IDS_STATUS_CLEAR 214
+#define IDS_STATUS_NOT_CLEAR 215
 // Child id of the frame's one view.
 #define AFX_IDW_PANE_FIRST 0xE900

@@ -1,5 +1,5 @@
 // CEdit and CListCtrl on the layer's line edit and tree widget; the hot row follows the pointer's last position.
-#include "dialogs/ListCtrl.h"
+#include "platform/Controls.h"
 
 #include <algorithm>
 

@@ -1,0 +1,121 @@
+// Tests of the solver's board analysis: squares out of the player's reach, the parts a box splits the floor
+// into, push distances that respect the player's side, dead squares, and the goals' filling order.
+#include "solver/SolverBoard.h"
+#include "tests/solver/SolverTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace solvertest {
+
+namespace {
+
+// The analysed board of a stage in the game's notation; its squares are named by (row, column) of the rows.
+struct Analysed {
+    CMapData map;
+    solver::SolverBoard board;
+    solver::SolverBoard::BuildResult built = solver::SolverBoard::BuildResult::TooLarge;
+
+    explicit Analysed(const std::vector<std::string>& rows)
+    {
+        if (!BuildRows(map, rows))
+            return;
+        built = board.Build(map.GetCells(), map.GetWidth(), map.GetHeight(), map.GetPlayerPos());
+        if (built == solver::SolverBoard::BuildResult::Ready)
+            board.Analyse();
+    }
+    std::int32_t At(std::int32_t r, std::int32_t c) const { return board.SquareOf(r, c); }
+    std::size_t Goal(std::int32_t r, std::int32_t c) const
+    {
+        return static_cast<std::size_t>(board.GoalIndex(At(r, c)));
+    }
+};
+
+constexpr int kUp = 0, kDown = 1, kLeft = 2, kRight = 3;
+
+TEST(SolverBoardBuild, SquaresOutOfReachBecomeWallsAndABoxThereDecides)
+{
+    // The pocket on the right is sealed off: its goal and its box on a goal drop out of the stage.
+    Analysed sealedOnGoal({"#########", "#P + .#*#", "#########"});
+    ASSERT_EQ(sealedOnGoal.built, solver::SolverBoard::BuildResult::Ready);
+    EXPECT_TRUE(sealedOnGoal.board.IsWall(sealedOnGoal.At(1, 7)));
+    EXPECT_EQ(sealedOnGoal.board.Boxes().size(), 1u);
+    EXPECT_EQ(sealedOnGoal.board.Goals().size(), 1u);
+    // A loose box where the player can never come: nothing can clear it.
+    Analysed sealedLoose({"#########", "#P * .#+#", "#########"});
+    EXPECT_EQ(sealedLoose.built, solver::SolverBoard::BuildResult::Unsolvable);
+    EXPECT_EQ(solver::Solve(sealedLoose.map).verdict, solver::Verdict::Unsolvable);
+}
+
+TEST(SolverBoardSides, ABoxInADoorwaySplitsTheFloorAndOneInTheOpenDoesNot)
+{
+    // Two rooms joined by a one-square doorway at row 2, column 4.
+    Analysed rooms({"#########", "#   #   #", "#   +P .#", "#   #   #", "#########"});
+    const std::int32_t door = rooms.At(2, 4);
+    EXPECT_NE(rooms.board.Side(door, kLeft), rooms.board.Side(door, kRight));
+    EXPECT_EQ(rooms.board.Side(door, kUp), solver::SolverBoard::kNoSide);
+    // Any square of a room lies in the part of the doorway's neighbour in that room.
+    EXPECT_EQ(rooms.board.SideOf(door, rooms.At(1, 1)), rooms.board.Side(door, kLeft));
+    EXPECT_EQ(rooms.board.SideOf(door, rooms.At(3, 7)), rooms.board.Side(door, kRight));
+
+    // In the middle of a room the player walks round a box: one part on every side.
+    Analysed open({"#######", "#     #", "#  +  #", "# P  .#", "#######"});
+    const std::int32_t middle = open.At(2, 3);
+    for (const int d : {kDown, kLeft, kRight})
+        EXPECT_EQ(open.board.Side(middle, d), open.board.Side(middle, kUp)) << d;
+}
+
+TEST(SolverBoardDistances, FollowTheSideThePlayerIsOn)
+{
+    // The box in the doorway goes right to the goal in three pushes from the left; from the right the player
+    // must push it two squares into the left room to get round behind it: two pushes in, five back out.
+    Analysed rooms({"#########", "#   #   #", "#   +P .#", "#   #   #", "#########"});
+    const std::int32_t door = rooms.At(2, 4);
+    const std::size_t goal = rooms.Goal(2, 7);
+    EXPECT_EQ(rooms.board.Distance(goal, door, rooms.board.Side(door, kLeft)), 3);
+    EXPECT_EQ(rooms.board.Distance(goal, door, rooms.board.Side(door, kRight)), 7);
+    EXPECT_EQ(solver::Solve(rooms.map).verdict, solver::Verdict::Solved);
+}
+
+TEST(SolverBoardDeadSquares, APushCanLeaveThePlayerOnTheSideThatLosesTheBox)
+{
+    // A corridor with the goal at its left end and a dead end below its right end. From the right the box can
+    // still be brought to the goal, so its square is not dead; pushed there from the left it is.
+    Analysed corridor({"#########", "#.  P+  #", "####### #", "      ###"});
+    const std::int32_t square = corridor.At(1, 6);
+    EXPECT_FALSE(corridor.board.IsDead(square));
+    EXPECT_TRUE(corridor.board.IsDeadAfterPush(square, kRight));
+    EXPECT_FALSE(corridor.board.IsDeadAfterPush(square, kLeft));
+    EXPECT_TRUE(corridor.board.IsDead(corridor.At(1, 7))); // the corner
+    // The player can never get round the box, so the stage is lost from the start.
+    ASSERT_FALSE(ExhaustivelySolvable(corridor.map));
+    const solver::Result result = solver::Solve(corridor.map);
+    EXPECT_EQ(result.verdict, solver::Verdict::Unsolvable);
+    EXPECT_LE(result.explored, 1u);
+}
+
+TEST(SolverBoardFillOrder, AGoalCorridorFillsFromItsClosedEndAndOpenGoalsHaveNoOrder)
+{
+    // Three goals in a corridor closed on the left: the far one first, the mouth last.
+    Analysed corridor({"#########", "#...    #", "####+++ #", "   #  P #", "   ######"});
+    const std::size_t far = corridor.Goal(1, 1), mid = corridor.Goal(1, 2), mouth = corridor.Goal(1, 3);
+    auto before = [&](std::size_t h, std::size_t g) {
+        const std::vector<std::int32_t>& list = corridor.board.FillBefore(h);
+        return std::find(list.begin(), list.end(), static_cast<std::int32_t>(g)) != list.end();
+    };
+    EXPECT_TRUE(corridor.board.FillBefore(far).empty());
+    EXPECT_TRUE(before(mid, far));
+    EXPECT_TRUE(before(mouth, far));
+    EXPECT_TRUE(before(mouth, mid));
+    EXPECT_FALSE(before(far, mouth));
+
+    // Goals apart in an open room: no box on one shuts another off.
+    Analysed open({"#########", "#.  .  .#", "#  + + +#", "#   P   #", "#########"});
+    for (std::size_t g = 0; g < open.board.Goals().size(); ++g)
+        EXPECT_TRUE(open.board.FillBefore(g).empty()) << g;
+}
+
+} // namespace
+
+} // namespace solvertest
