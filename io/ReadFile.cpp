@@ -21,6 +21,7 @@ std::string DescribeReadError(ReadError error, int systemError, std::uint64_t li
     switch (error) {
     case ReadError::None: return "no error";
     case ReadError::Folder: return "it is a folder";
+    case ReadError::Link: return "it is a symbolic link";
     case ReadError::Stream: return "it is a pipe or FIFO, not a file";
     case ReadError::Device: return "it is a device, not a file";
     case ReadError::Special: return "it is not a regular file";
@@ -83,14 +84,16 @@ bool InputFile::Open(const std::string& path, const InputRules& rules)
     // A look at the path first spares opening a device at all; the descriptor's own type decides in the end,
     // since the path may change in between.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
+    if ((rules.followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0)
         return Fail(ReadError::CannotOpen, errno);
+    if (S_ISLNK(st.st_mode))
+        return Fail(ReadError::Link, 0);
     if (const ReadError type = TypeError(st.st_mode, rules.acceptStreams); type != ReadError::None)
         return Fail(type, 0);
     // O_NONBLOCK: opening a FIFO without a writer returns at once instead of waiting for one.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (rules.followLinks ? 0 : O_NOFOLLOW));
     if (fd_ < 0)
-        return Fail(ReadError::CannotOpen, errno);
+        return Fail(errno == ELOOP && !rules.followLinks ? ReadError::Link : ReadError::CannotOpen, errno);
     if (::fstat(fd_, &st) != 0)
         return Fail(ReadError::CannotOpen, errno);
     if (const ReadError type = TypeError(st.st_mode, rules.acceptStreams); type != ReadError::None)
@@ -172,9 +175,11 @@ bool InputFile::Open(const std::string& path, const InputRules& rules)
 {
     rules_ = rules;
     std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
+    const auto status = rules.followLinks ? std::filesystem::status(path, ec) : std::filesystem::symlink_status(path, ec);
     if (ec)
         return Fail(ReadError::CannotOpen, ec.value());
+    if (std::filesystem::is_symlink(status))
+        return Fail(ReadError::Link, 0);
     if (std::filesystem::is_directory(status))
         return Fail(ReadError::Folder, 0);
     if (!std::filesystem::is_regular_file(status))

@@ -13,12 +13,14 @@ struct InputRules {
     std::uint64_t maxBytes = 0; // the most a file may hold
     bool truncate = false;      // a longer regular file gives its first maxBytes bytes instead of a refusal
     bool acceptStreams = false; // pipes and FIFOs are read to their end (at most maxBytes); otherwise refused
+    bool followLinks = true;    // false: a symbolic link is refused, never read through
 };
 
 enum class ReadError {
     None,
     CannotOpen, // the system's own reason in SystemError()
     Folder,
+    Link,       // a symbolic link where links are not followed
     Stream,     // a pipe or FIFO where only files are read
     Device,
     Special,    // a socket or anything else that is neither a file, a folder, a stream nor a device

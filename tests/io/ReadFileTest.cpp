@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +79,38 @@ TEST(ReadFile, RefusesWhatIsNoFileWithoutBlocking)
         EXPECT_EQ(io::DescribeReadError(error, systemError, 1 << 20), c.described);
     }
     EXPECT_EQ(io::DescribeReadError(io::ReadError::TooLarge, 0, 99), "it holds more than 99 bytes, the limit");
+}
+
+TEST(ReadFile, LinksAreReadThroughOnlyWhenTheRulesFollowThem)
+{
+    const TempDir dir;
+    WriteAll(dir.Path("target"), "linked");
+    ASSERT_EQ(::symlink(dir.Path("target").c_str(), dir.Path("link").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.Path("nowhere").c_str(), dir.Path("dangling").c_str()), 0);
+    io::InputRules noFollow = Rules(100);
+    noFollow.followLinks = false;
+    struct Case {
+        const char* path;
+        io::InputRules rules;
+        io::ReadError error;
+    } cases[] = {
+        {"link", Rules(100), io::ReadError::None},
+        {"link", noFollow, io::ReadError::Link},
+        {"dangling", noFollow, io::ReadError::Link},
+        {"dangling", Rules(100), io::ReadError::CannotOpen},
+        {"target", noFollow, io::ReadError::None},
+    };
+    for (const Case& c : cases) {
+        std::string bytes;
+        io::ReadError error;
+        int systemError = 0;
+        const bool ok = io::ReadWholeFile(dir.Path(c.path), c.rules, bytes, error, systemError);
+        EXPECT_EQ(error, c.error) << c.path << (c.rules.followLinks ? " followed" : " not followed");
+        EXPECT_EQ(ok, c.error == io::ReadError::None);
+        if (ok) {
+            EXPECT_EQ(bytes, "linked");
+        }
+    }
 }
 
 TEST(ReadFile, AcceptedStreamsAreReadToTheirEndOrTheLimit)
