@@ -28,16 +28,11 @@ endfunction()
 
 # ---- the stage tool ----
 install(TARGETS morvo-stages RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Its manual page and bash completion are generated from the tool's command table by its own build, which names
-# the target making them morvo_stages_docs and the two files MORVO_STAGES_MAN_PAGE (roff, uncompressed) and
-# MORVO_STAGES_COMPLETION; they are installed as soon as that target exists.
-if(TARGET morvo_stages_docs)
-  morvo_gzip(morvo_stages_man_gz ${MORVO_STAGES_MAN_PAGE} ${MORVO_PACKAGE_FILES}/morvo-stages.1.gz)
-  add_dependencies(morvo_stages_man_gz morvo_stages_docs)
-  install(FILES ${MORVO_PACKAGE_FILES}/morvo-stages.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${MORVO_STAGES_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
-          RENAME morvo-stages)
-endif()
+# Its manual page (already gzipped) and bash completion are generated from the tool's command table by the
+# morvo_stages_docs target of its own build.
+install(FILES ${MORVO_STAGES_MANPAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${MORVO_STAGES_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME morvo-stages)
 
 # ---- the game ----
 if(TARGET morvo)

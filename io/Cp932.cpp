@@ -1,4 +1,4 @@
-// CP932 <-> UTF-8 through iconv, one conversion descriptor per call.
+// CP932 <-> UTF-8 through iconv, one conversion descriptor per direction and thread.
 #include "io/Cp932.h"
 
 #include <cerrno>
@@ -15,6 +15,12 @@ constexpr char kReplacement[] = "\xEF\xBF\xBD"; // U+FFFD
 class Iconv {
 public:
     Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    // Back to the initial shift state, so that one descriptor serves call after call.
+    void Reset()
+    {
+        if (Ok())
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    }
     ~Iconv()
     {
         if (Ok())
@@ -58,13 +64,29 @@ std::size_t Utf8Length(unsigned char lead)
     return 1;
 }
 
+// Opening a descriptor costs more than converting a name, and the tool converts one per stage: each thread keeps
+// one per direction.
+Iconv& ToCp932()
+{
+    thread_local Iconv conv("CP932", "UTF-8");
+    conv.Reset();
+    return conv;
+}
+
+Iconv& FromCp932()
+{
+    thread_local Iconv conv("UTF-8", "CP932");
+    conv.Reset();
+    return conv;
+}
+
 } // namespace
 
 bool Utf8ToCp932(const std::string& utf8, std::string& cp932, std::string& bad)
 {
     cp932.clear();
     bad.clear();
-    Iconv conv("CP932", "UTF-8");
+    Iconv& conv = ToCp932();
     if (!conv.Ok()) {
         bad = "(no CP932 converter on this system)";
         return false;
@@ -87,7 +109,7 @@ bool Utf8ToCp932(const std::string& utf8, std::string& cp932, std::string& bad)
 std::string Cp932ToUtf8(const char* bytes, std::size_t length)
 {
     std::string utf8;
-    Iconv conv("UTF-8", "CP932");
+    Iconv& conv = FromCp932();
     if (!conv.Ok()) {
         for (std::size_t i = 0; i < length; ++i) {
             const auto b = static_cast<unsigned char>(bytes[i]);

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,12 +47,6 @@ int OpenNoFollow(const std::string& path, int flags)
     return fd;
 }
 
-bool IsRegular(int fd)
-{
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string Reason(const char* what, const std::string& path)
 {
     return std::string(what) + " \"" + path + "\": " + std::strerror(errno);
@@ -73,27 +66,6 @@ PathKind KindOf(const std::string& path)
     if (S_ISDIR(st.st_mode))
         return PathKind::Folder;
     return PathKind::Other;
-}
-
-bool ReadStartOfRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes)
-{
-    Descriptor fd(OpenNoFollow(path, O_RDONLY));
-    if (fd.Get() < 0 || !IsRegular(fd.Get()))
-        return false;
-    std::vector<char> buffer(maxBytes);
-    std::size_t done = 0;
-    while (done < maxBytes) {
-        const ssize_t n = ::read(fd.Get(), buffer.data() + done, maxBytes - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    bytes.assign(buffer.data(), done);
-    return true;
 }
 
 bool RewriteInPlace(const std::string& path, const std::string& bytes, std::string& error)

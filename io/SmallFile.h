@@ -1,5 +1,5 @@
-// Small files of fixed size (the clear records): what a path names, reading the start of a regular file without
-// ever blocking or following a link, and rewriting a file's bytes in place when its folder takes no new files.
+// Small files of fixed size (the clear records): what a path names, and rewriting a file's bytes in place when its
+// folder takes no new files. They are read with io::InputFile, its links not followed.
 #pragma once
 
 #include <cstddef>
@@ -17,11 +17,6 @@ enum class PathKind {
     Unknown // the path could not be looked at (a folder on the way refuses, the name is too long)
 };
 PathKind KindOf(const std::string& path);
-
-// The first maxBytes bytes of a regular file (all of a shorter one). False when path is missing, is a link, a folder,
-// a FIFO, a device or anything but a regular file (decided on the opened descriptor, so a swap between check and use
-// cannot fool it), or cannot be opened or read; bytes is then untouched.
-bool ReadStartOfRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes);
 
 // Overwrites the first bytes.size() bytes of the existing regular file at path in one write, flushed to disk and
 // checked, and cuts a longer file to that size only afterwards: the file is never empty or half-written in between.

@@ -1,9 +1,10 @@
 // Loading a stage file, building one stage's board from its bytes, and moving the player on it.
 #include "mapdata/MapData.h"
 
+#include "io/ReadFile.h"
+
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 namespace {
 
@@ -67,20 +68,32 @@ CMapData::CMapData()
 int CMapData::LoadMapFile(const std::string& path)
 {
     // Paths are native byte strings here, so no locale switch is needed to open them.
-    std::ifstream file(path, std::ios::in | std::ios::binary);
-    if (!file)
+    io::InputRules rules;
+    rules.maxBytes = static_cast<std::uint64_t>(kMaxFileLength);
+    io::InputFile file;
+    if (!file.Open(path, rules))
         return -1;
-    file.seekg(0, std::ios::end);
-    const std::streamoff end = file.tellg();
-    // A length the 32-bit fields cannot hold, or a stream that cannot seek (a directory), is unreadable.
-    if (end < 0 || end > INT32_MAX)
+    return LoadMapFrom(file);
+}
+
+int CMapData::LoadMapFrom(io::InputFile& file)
+{
+    if (file.IsStream()) {
+        // A pipe's length is known only at its end; nothing changes unless all of it arrived within the limit.
+        std::string bytes;
+        if (!file.ReadToEnd(bytes) || bytes.size() > static_cast<std::size_t>(kMaxFileLength))
+            return -1;
+        LoadMapBytes(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<std::int32_t>(bytes.size()));
+        return 0;
+    }
+    // Opening refused anything longer than the file's rules allow; the 32-bit length caps what is left.
+    if (file.Size() > static_cast<std::uint64_t>(kMaxFileLength))
         return -1;
-    file.seekg(0, std::ios::beg);
-    const auto nLength = static_cast<std::int32_t>(end);
+    const auto nLength = static_cast<std::int32_t>(file.Size());
     // The old bytes go first, so the new ones can take over their memory instead of faulting in fresh pages.
     m_pData.reset();
     m_pData.reset(new unsigned char[static_cast<std::size_t>(nLength)]);
-    if (nLength > 0 && !file.read(reinterpret_cast<char*>(m_pData.get()), nLength)) {
+    if (!file.Read(m_pData.get(), static_cast<std::size_t>(nLength))) {
         // A file that shrank or failed while being read: hold no stages rather than half a file.
         m_pData.reset(new unsigned char[0]);
         m_nLength = 0;
@@ -256,21 +269,45 @@ BoardInfo CMapData::GetBoardInfo() const
 
 int CMapData::BuildStage(std::int32_t nStage)
 {
+    return BuildStageResult(nStage) == BuildResult::Built ? 0 : -1;
+}
+
+BuildResult CMapData::BuildStageResult(std::int32_t nStage)
+{
     const std::int32_t p = LocateStage(nStage);
     if (p < 0)
-        return -1;
+        return BuildResult::NoSuchStage;
+    return BuildStageAt(p);
+}
+
+BuildResult CMapData::BuildStageAt(std::int32_t p)
+{
     if (ReadAuthor(p) != 0)
-        return -1;
+        return BuildResult::NoAuthorLine;
     if (ScanBoardSize(p) != 0) {
         // Keep the cells consistent with the 0 x 0 size just set.
         m_pCells.reset(new Cell[0]);
         m_nPlayerPos = -1;
-        return -1;
+        return BuildResult::TooLarge;
     }
     DecodeCells(p);
     SetWallShapes();
     FindPlayer();
-    return m_nPlayerPos < 0 ? -1 : 0;
+    return m_nPlayerPos < 0 ? BuildResult::NoPlayer : BuildResult::Built;
+}
+
+std::vector<std::int32_t> CMapData::LocateStages() const
+{
+    std::vector<std::int32_t> positions;
+    if (m_nStageCount <= 0)
+        return positions;
+    positions.reserve(static_cast<std::size_t>(m_nStageCount));
+    std::int32_t at = NextSeparator(0);
+    for (std::int32_t n = 0; n < m_nStageCount; ++n) {
+        positions.push_back(at + 3);
+        at = NextSeparator(at + 1);
+    }
+    return positions;
 }
 
 MoveResult CMapData::MovePlayer(Direction direction)

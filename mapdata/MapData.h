@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+namespace io {
+class InputFile;
+} // namespace io
 
 enum class CellKind : std::int32_t {
     Floor = 0,        // ' '
@@ -50,6 +55,15 @@ enum class Facing : std::int32_t { Down = 0, Left = 1, Up = 2, Right = 3 };
 
 enum class MoveResult : std::int32_t { Ignored = 0, Moved = 1, Blocked = 2 };
 
+// What building a stage came to: built, or the step that refused it.
+enum class BuildResult : std::int32_t {
+    Built = 0,
+    NoSuchStage = 1,  // the index lies outside 0 .. stage count - 1
+    NoAuthorLine = 2, // no "/" 3 bytes after the stage's separator
+    TooLarge = 3,     // more than CMapData::kMaxCellCount cells
+    NoPlayer = 4,     // no "P" or "Q" on the board
+};
+
 // The cell kind a row character stands for; false for a byte that takes no column.
 bool CellKindFromChar(unsigned char ch, CellKind& kind);
 
@@ -65,9 +79,16 @@ public:
     CMapData(const CMapData&) = delete;
     CMapData& operator=(const CMapData&) = delete;
 
+    // Longest stage file: the length is a 32-bit field.
+    static constexpr std::int32_t kMaxFileLength = INT32_MAX;
+
     // Reads the whole file. 0 on success; -1 when it cannot be opened (nothing changes then),
     // or when reading it fails part-way (the object then holds an empty file, stage count -1).
+    // Only a regular file of at most kMaxFileLength bytes is read: a folder, a FIFO or a device is refused
+    // without blocking.
     int LoadMapFile(const std::string& path);
+    // The same from a file opened under other rules (a tool may accept pipes); the file says why on -1.
+    int LoadMapFrom(io::InputFile& file);
     // The same from bytes already in memory (tools, tests, fuzzing). Always 0.
     int LoadMapBytes(const unsigned char* pBytes, std::int32_t nLength);
 
@@ -92,6 +113,13 @@ public:
     // or holds no player square. On -1 after the author line was read, the board is undefined
     // for play (MovePlayer answers Blocked) until the next successful build.
     int BuildStage(std::int32_t nStage);
+    // BuildStage, answering which step refused; the object is left exactly as BuildStage leaves it.
+    BuildResult BuildStageResult(std::int32_t nStage);
+    // The steps after locating, from the position p of a stage's "/" byte (an entry of LocateStages).
+    BuildResult BuildStageAt(std::int32_t p);
+    // LocateStage of every stage 0 .. count - 1, found in one pass over the file, so that tools walking every
+    // stage stay linear in the file's length.
+    std::vector<std::int32_t> LocateStages() const;
 
     MoveResult MovePlayer(Direction direction);
     // Solved when no cell holds a loose box.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "io/ReadFile.h"
 #include "io/SmallFile.h"
 #include "io/WholeFile.h"
 
@@ -29,8 +30,16 @@ std::string MakeStgPath(const std::string& mapPath)
 
 int ReadClearRecord(const std::string& stgPath, ClearRecord& record)
 {
+    // The first bytes of a regular file only: a longer file is read as far as the record goes, and a link, FIFO or
+    // device in the record's place counts as no record at all.
+    io::InputRules rules;
+    rules.maxBytes = record.size();
+    rules.truncate = true;
+    rules.followLinks = false;
     std::string bytes;
-    if (!io::ReadStartOfRegularFile(stgPath, record.size(), bytes))
+    io::ReadError error = io::ReadError::None;
+    int systemError = 0;
+    if (!io::ReadWholeFile(stgPath, rules, bytes, error, systemError))
         return -1;
     // Nothing of an earlier file's record may survive a short file.
     record.fill(0);

@@ -7,8 +7,6 @@ cd "$(dirname "$0")/.."
 deb=$(realpath "${1:?path of the .deb}")
 app_id=io.github.torvek.morvo
 version=$(sed -n 's/^project(morvo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-# The stage tool's manual page and completion come from its own build; until it makes them they may be absent.
-stage_tool_docs=optional
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -37,21 +35,15 @@ pass "control fields (Version $version, Depends$depends)"
 expected=(
   usr/bin/morvo usr/bin/morvo-stages usr/games/morvo
   "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml"
-  usr/share/man/man6/morvo.6.gz
+  usr/share/man/man6/morvo.6.gz usr/share/man/man1/morvo-stages.1.gz usr/share/bash-completion/completions/morvo-stages
   usr/share/morvo/stages/morvo.dat usr/share/morvo/stages/microban.dat usr/share/morvo/stages/microban2.dat
   usr/share/morvo/stages/README.md
   usr/share/doc/morvo/copyright usr/share/doc/morvo/changelog.gz
 )
 for size in 16 24 32 48 64 128 256; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"); done
-stage_docs=(usr/share/man/man1/morvo-stages.1.gz usr/share/bash-completion/completions/morvo-stages)
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort >"$work/files"
 for f in "${expected[@]}"; do grep -qxF "$f" "$work/files" || fail "missing from the package: $f"; done
-for f in "${stage_docs[@]}"; do
-  if ! grep -qxF "$f" "$work/files"; then
-    if [ "$stage_tool_docs" = required ]; then fail "missing from the package: $f"; else echo "note: not yet in the package: $f"; fi
-  fi
-done
-printf '%s\n' "${expected[@]}" "${stage_docs[@]}" | sort >"$work/allowed"
+printf '%s\n' "${expected[@]}" | sort >"$work/allowed"
 extra=$(comm -23 "$work/files" "$work/allowed")
 [ -z "$extra" ] || fail "unexpected files in the package: $extra"
 [ "$(dpkg-deb -c "$deb" | awk '$6 == "./usr/games/morvo" {print $8}')" = ../bin/morvo ] ||
@@ -81,7 +73,13 @@ for page in "$root"/usr/share/man/man*/*.gz; do
   pass "man -l $name ($(wc -l <"$work/page.txt") lines)"
 done
 completion="$root/usr/share/bash-completion/completions/morvo-stages"
-if [ -f "$completion" ]; then bash -n "$completion" || fail "completion is not valid bash"; fi
+bash -n "$completion" || fail "completion is not valid bash"
+# The completion offers the tool's commands, as its --help lists them.
+bash -c 'source "$1"; COMP_WORDS=(morvo-stages ""); COMP_CWORD=1; _morvo_stages; printf "%s\n" "${COMPREPLY[@]}"' _ \
+  "$completion" >"$work/completions" 2>&1 || fail "completion does not run"
+for c in count dump play check solve import export; do
+  grep -qx "$c" "$work/completions" || fail "completion does not offer $c"
+done
 for f in morvo.dat microban.dat microban2.dat README.md; do
   cmp -s "stages/$f" "$root/usr/share/morvo/stages/$f" || fail "usr/share/morvo/stages/$f differs from stages/$f"
 done

@@ -1,29 +1,26 @@
-// Dump form of a built board, and the reason a stage cannot be built.
+// Dump form of a built board, and the words for a refused build.
 #include "stagetool/BoardText.h"
 
-#include "stagetool/StageKit.h"
+#include "stagetool/MessageText.h"
 
-namespace stagekit {
+namespace stagetool {
 
-bool BuildForTool(CMapData& map, std::int32_t index, std::string& reason)
+std::string BuildRefusalText(BuildResult result)
 {
-    if (map.BuildStage(index) == 0)
-        return true;
-    // Walk the game's steps again to tell which one refused; the board is not used afterwards.
-    const std::int32_t p = map.LocateStage(index);
-    if (p < 0)
-        reason = "the file has no such stage";
-    else if (map.ReadAuthor(p) != 0)
-        reason = "no author line (no \"/\" 3 bytes after its \"E\"); the game stops with an author error";
-    else if (map.ScanBoardSize(p) != 0)
-        reason = "the board has more than " + std::to_string(CMapData::kMaxCellCount) + " cells";
-    else
-        reason = "no player (\"P\" or \"Q\") on the board";
-    return false;
+    switch (result) {
+    case BuildResult::Built: return {};
+    case BuildResult::NoSuchStage: return "the file has no such stage";
+    case BuildResult::NoAuthorLine:
+        return "no author line (no \"/\" 3 bytes after its \"E\"); the game stops with an author error";
+    case BuildResult::TooLarge: return "the board has more than " + std::to_string(CMapData::kMaxCellCount) + " cells";
+    case BuildResult::NoPlayer: return "no player (\"P\" or \"Q\") on the board";
+    }
+    return "unknown reason";
 }
 
-std::string DumpBoard(const CMapData& map, std::int32_t index)
+std::string DumpBoard(const CMapData& map, std::int32_t index, bool picture)
 {
+    static const char kXsbChar[] = {'-', '.', '@', '+', '$', '*', '#'}; // by CellKind; floor shown as "-"
     std::string text = "stage " + std::to_string(index + 1) + " width " + std::to_string(map.GetWidth()) + " height " +
                        std::to_string(map.GetHeight()) + " cells " + std::to_string(map.GetCellCount()) + " player " +
                        std::to_string(map.GetPlayerPos()) + " facing " +
@@ -36,6 +33,7 @@ std::string DumpBoard(const CMapData& map, std::int32_t index)
     if (width <= 0 || static_cast<std::int64_t>(width) * map.GetHeight() != map.GetCellCount())
         return text;
     for (std::int32_t r = 0; r < map.GetHeight(); ++r) {
+        std::string xsb;
         for (std::int32_t c = 0; c < width; ++c) {
             const Cell& cell = cells[static_cast<std::size_t>(r) * width + c];
             if (c)
@@ -43,10 +41,14 @@ std::string DumpBoard(const CMapData& map, std::int32_t index)
             text += std::to_string(static_cast<int>(cell.kind));
             text += '/';
             text += std::to_string(static_cast<int>(cell.shape));
+            const auto kind = static_cast<std::size_t>(cell.kind);
+            xsb += kind < sizeof kXsbChar ? kXsbChar[kind] : '?';
         }
+        if (picture)
+            text += "   " + xsb;
         text += '\n';
     }
     return text;
 }
 
-} // namespace stagekit
+} // namespace stagetool

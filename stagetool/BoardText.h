@@ -1,4 +1,4 @@
-// The board as the tool prints it, and building a stage with a reason when the game could not.
+// The board as the tool prints it, and the reason a stage cannot be built, in words.
 #pragma once
 
 #include "mapdata/MapData.h"
@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <string>
 
-namespace stagekit {
+namespace stagetool {
 
-// Builds stage index (0-based) the way the game does. On failure: false and why, in a few words.
-bool BuildForTool(CMapData& map, std::int32_t index, std::string& reason);
+// Why the game could not build a stage, in a few words; empty for BuildResult::Built.
+std::string BuildRefusalText(BuildResult result);
 
 // The built board in the dump form: the stage line, the author line, then one line per row of
-// "kind/shape" cells. Every line ends with LF. index is the 0-based stage the board was built from.
-std::string DumpBoard(const CMapData& map, std::int32_t index);
+// "kind/shape" cells, and with picture the row in XSB notation beside it. Every line ends with LF.
+// index is the 0-based stage the board was built from.
+std::string DumpBoard(const CMapData& map, std::int32_t index, bool picture = false);
 
-} // namespace stagekit
+} // namespace stagetool

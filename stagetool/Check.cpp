@@ -17,14 +17,17 @@
 // The boards are built with the game's own steps, so every board problem describes what the game will show.
 #include "stagetool/Check.h"
 
+#include "play/ClientSize.h"
 #include "stagetool/Commands.h"
-#include "stagetool/XsbCommands.h"
+#include "stagetool/MessageText.h"
+#include "stagetool/Solve.h"
+#include "stagetool/Xsb.h"
 
 #include <algorithm>
 #include <deque>
 #include <ostream>
 
-namespace stagekit {
+namespace stagetool {
 
 namespace {
 
@@ -47,32 +50,35 @@ enum class Role { Heading, Separator, Author, Row, Trailing };
 
 class Checker {
 public:
-    explicit Checker(CMapData& map) : m_map(map), m_d(map.GetData()), m_n(map.GetLength()) {}
+    Checker(CMapData& map, const CheckOptions& options)
+        : map_(map), options_(options), data_(map.GetData()), length_(map.GetLength())
+    {
+    }
 
     std::vector<Problem> Run();
 
 private:
-    // Number of the line holding byte pos (1-based); pos == m_n is the line after the last LF.
+    // Number of the line holding byte pos (1-based); pos == length_ is the line after the last LF.
     std::int32_t LineOf(std::int32_t pos) const
     {
-        return 1 + static_cast<std::int32_t>(std::lower_bound(m_lf.begin(), m_lf.end(), pos) - m_lf.begin());
+        return 1 + static_cast<std::int32_t>(std::lower_bound(lineEnds_.begin(), lineEnds_.end(), pos) - lineEnds_.begin());
     }
     std::int32_t LineStart(std::int32_t pos) const
     {
-        auto it = std::lower_bound(m_lf.begin(), m_lf.end(), pos);
-        return it == m_lf.begin() ? 0 : *(it - 1) + 1;
+        auto it = std::lower_bound(lineEnds_.begin(), lineEnds_.end(), pos);
+        return it == lineEnds_.begin() ? 0 : *(it - 1) + 1;
     }
-    // Index of the LF ending pos's line, or m_n when the file ends first.
+    // Index of the LF ending pos's line, or length_ when the file ends first.
     std::int32_t LineEnd(std::int32_t pos) const
     {
-        auto it = std::lower_bound(m_lf.begin(), m_lf.end(), pos);
-        return it == m_lf.end() ? m_n : *it;
+        auto it = std::lower_bound(lineEnds_.begin(), lineEnds_.end(), pos);
+        return it == lineEnds_.end() ? length_ : *it;
     }
-    std::int32_t NextLineStart(std::int32_t pos) const { return std::min(LineEnd(pos) + 1, m_n); }
+    std::int32_t NextLineStart(std::int32_t pos) const { return std::min(LineEnd(pos) + 1, length_); }
     bool NextLineStartsWithSlash(std::int32_t pos) const
     {
         const std::int32_t end = LineEnd(pos);
-        return end + 1 < m_n && m_d[end + 1] == '/';
+        return end + 1 < length_ && data_[end + 1] == '/';
     }
     // Nothing but blanks between the "E" at e and its line end. Stops at the first other byte, so checking
     // every "E" of a long line stays linear.
@@ -80,7 +86,7 @@ private:
     // The "E" at e is followed directly by its line end (CR LF, LF) or the end of the file.
     bool RestIsEmpty(std::int32_t e) const
     {
-        return e + 1 >= m_n || m_d[e + 1] == kLF || (m_d[e + 1] == kCR && e + 2 < m_n && m_d[e + 2] == kLF);
+        return e + 1 >= length_ || data_[e + 1] == kLF || (data_[e + 1] == kCR && e + 2 < length_ && data_[e + 2] == kLF);
     }
     std::string LineText(std::int32_t start) const;
     // Bytes [begin, end) for a message, cut short so that one problem stays one readable line.
@@ -88,17 +94,17 @@ private:
     {
         constexpr std::int32_t kMost = 40;
         const std::int32_t shown = std::min(end - begin, kMost);
-        return Printable(m_d + begin, static_cast<std::size_t>(shown)) + (end - begin > kMost ? "..." : "");
+        return Printable(data_ + begin, static_cast<std::size_t>(shown)) + (end - begin > kMost ? "..." : "");
     }
     bool IsShiftJisSecondByte(std::int32_t e);
     std::int32_t StageOf(std::int32_t sepIndex) const { return sepIndex + 1; }
-    bool IsLastSeparator(std::size_t j) const { return j + 1 == m_seps.size(); }
+    bool IsLastSeparator(std::size_t j) const { return j + 1 == separators_.size(); }
     // The game's build of the stage whose "/" should stand at p; true when it has a player.
-    bool BuildsAt(std::int32_t p);
+    bool BuildsAt(std::int32_t p) { return map_.BuildStageAt(p) == BuildResult::Built; }
 
     void Add(ProblemKind kind, std::int32_t stage, std::int32_t line, std::string text)
     {
-        m_problems.push_back(Problem{kind, stage, line, std::move(text)});
+        problems_.push_back(Problem{kind, stage, line, std::move(text)});
     }
 
     void ClassifySeparators();
@@ -109,23 +115,24 @@ private:
     void CheckRows(std::size_t j, std::int32_t rowStart, std::int32_t rowEnd);
     void CheckBoard(std::size_t j, std::int32_t p, std::int32_t firstRowLine);
 
-    CMapData& m_map;
-    const unsigned char* m_d;
-    std::int32_t m_n;
-    std::vector<std::int32_t> m_lf;
-    std::vector<std::int32_t> m_seps;
-    std::vector<bool> m_meant;
-    std::vector<std::int32_t> m_meantPos; // positions of the meant separators, ascending
-    std::int32_t m_closing = -1;           // index into m_seps of the meant closing "E", or -1
-    std::int32_t m_sjisLine = -1;          // Shift-JIS decoding position: line start and next character
-    std::int32_t m_sjisPos = -1;
-    std::vector<Problem> m_problems;
+    CMapData& map_;
+    const CheckOptions& options_;
+    const unsigned char* data_;
+    std::int32_t length_;
+    std::vector<std::int32_t> lineEnds_;
+    std::vector<std::int32_t> separators_;
+    std::vector<bool> meant_;
+    std::vector<std::int32_t> meantPositions_; // positions of the meant separators, ascending
+    std::int32_t closing_ = -1;           // index into separators_ of the meant closing "E", or -1
+    std::int32_t sjisLine_ = -1;          // Shift-JIS decoding position: line start and next character
+    std::int32_t sjisPos_ = -1;
+    std::vector<Problem> problems_;
 };
 
 bool Checker::RestIsBlank(std::int32_t e) const
 {
-    for (std::int32_t i = e + 1; i < m_n && m_d[i] != kLF; ++i)
-        if (m_d[i] != ' ' && m_d[i] != '\t' && m_d[i] != kCR)
+    for (std::int32_t i = e + 1; i < length_ && data_[i] != kLF; ++i)
+        if (data_[i] != ' ' && data_[i] != '\t' && data_[i] != kCR)
             return false;
     return true;
 }
@@ -133,7 +140,7 @@ bool Checker::RestIsBlank(std::int32_t e) const
 std::string Checker::LineText(std::int32_t start) const
 {
     std::int32_t end = LineEnd(start);
-    if (end < m_n && end > start && m_d[end - 1] == kCR)
+    if (end < length_ && end > start && data_[end - 1] == kCR)
         --end;
     return Excerpt(start, end);
 }
@@ -143,39 +150,28 @@ bool Checker::IsShiftJisSecondByte(std::int32_t e)
     // Decode the line from its start, where a lead byte always takes the byte after it. Stray bytes are
     // asked for in ascending order, so decoding resumes where the last question on the same line stopped.
     const std::int32_t start = LineStart(e);
-    if (start != m_sjisLine || m_sjisPos > e) {
-        m_sjisLine = start;
-        m_sjisPos = start;
+    if (start != sjisLine_ || sjisPos_ > e) {
+        sjisLine_ = start;
+        sjisPos_ = start;
     }
-    while (m_sjisPos < e) {
-        if (IsShiftJisLead(m_d[m_sjisPos])) {
-            if (m_sjisPos + 1 == e)
+    while (sjisPos_ < e) {
+        if (IsShiftJisLead(data_[sjisPos_])) {
+            if (sjisPos_ + 1 == e)
                 return true;
-            m_sjisPos += 2;
+            sjisPos_ += 2;
         } else {
-            ++m_sjisPos;
+            ++sjisPos_;
         }
     }
     return false;
 }
 
-bool Checker::BuildsAt(std::int32_t p)
-{
-    // The steps of CMapData::BuildStage from a known position, so no stage is located by counting again.
-    if (m_map.ReadAuthor(p) != 0 || m_map.ScanBoardSize(p) != 0)
-        return false;
-    m_map.DecodeCells(p);
-    m_map.SetWallShapes();
-    m_map.FindPlayer();
-    return m_map.GetPlayerPos() >= 0;
-}
-
 void Checker::ClassifySeparators()
 {
-    m_meant.assign(m_seps.size(), false);
+    meant_.assign(separators_.size(), false);
     std::int32_t lastMeant = -1;
-    for (std::size_t j = 0; j < m_seps.size(); ++j) {
-        const std::int32_t e = m_seps[j];
+    for (std::size_t j = 0; j < separators_.size(); ++j) {
+        const std::int32_t e = separators_[j];
         const std::int32_t start = LineStart(e);
         const bool blank = RestIsBlank(e);
         bool meant;
@@ -183,26 +179,26 @@ void Checker::ClassifySeparators()
             meant = blank || NextLineStartsWithSlash(e) || IsLastSeparator(j);
         else
             meant = blank && (NextLineStartsWithSlash(e) || IsLastSeparator(j)) && lastMeant < start &&
-                    m_d[start] != '/';
+                    data_[start] != '/';
         if (meant) {
-            m_meant[j] = true;
-            m_meantPos.push_back(e);
+            meant_[j] = true;
+            meantPositions_.push_back(e);
             lastMeant = e;
         }
     }
     // The last meant separator closes the file unless a stage seems to follow it (an author line or rows).
-    for (std::size_t j = m_seps.size(); j-- > 0;) {
-        if (!m_meant[j])
+    for (std::size_t j = separators_.size(); j-- > 0;) {
+        if (!meant_[j])
             continue;
-        const std::int32_t e = m_seps[j];
+        const std::int32_t e = separators_[j];
         const bool stageFollows =
-            NextLineStartsWithSlash(e) || std::find(m_d + NextLineStart(e), m_d + m_n, '#') != m_d + m_n;
+            NextLineStartsWithSlash(e) || std::find(data_ + NextLineStart(e), data_ + length_, '#') != data_ + length_;
         if (!stageFollows) {
-            m_closing = static_cast<std::int32_t>(j);
+            closing_ = static_cast<std::int32_t>(j);
         } else if (IsLastSeparator(j)) {
             const std::string stage = std::to_string(StageOf(static_cast<std::int32_t>(j)));
             Add(ProblemKind::MissingClosing, StageOf(static_cast<std::int32_t>(j)),
-                static_cast<std::int32_t>(m_lf.size()) + 1,
+                static_cast<std::int32_t>(lineEnds_.size()) + 1,
                 "missing closing \"E\" after stage " + stage + ", the last one: the game does not count stage " +
                     stage + " and never shows it");
         }
@@ -213,29 +209,29 @@ void Checker::ClassifySeparators()
 
 void Checker::ReportStray(std::size_t j)
 {
-    const std::int32_t e = m_seps[j];
+    const std::int32_t e = separators_[j];
     const std::int32_t line = LineOf(e);
     const std::int32_t start = LineStart(e);
-    const std::int32_t count = static_cast<std::int32_t>(m_seps.size()) - 1;
+    const std::int32_t count = static_cast<std::int32_t>(separators_.size()) - 1;
     const auto jj = static_cast<std::int32_t>(j);
 
     // The meant separator before this byte decides which kind of line it sits on.
-    const auto after = std::lower_bound(m_meantPos.begin(), m_meantPos.end(), e);
+    const auto after = std::lower_bound(meantPositions_.begin(), meantPositions_.end(), e);
     Role role = Role::Heading;
     std::int32_t owner = 0; // the game stage holding the line
-    if (after != m_meantPos.begin()) {
+    if (after != meantPositions_.begin()) {
         const std::int32_t s = *(after - 1);
         const std::int32_t sIndex =
-            static_cast<std::int32_t>(std::lower_bound(m_seps.begin(), m_seps.end(), s) - m_seps.begin());
+            static_cast<std::int32_t>(std::lower_bound(separators_.begin(), separators_.end(), s) - separators_.begin());
         if (LineStart(s) == start) {
             role = Role::Separator;
             owner = StageOf(sIndex);
-        } else if (sIndex == m_closing) {
+        } else if (sIndex == closing_) {
             role = Role::Trailing;
         } else {
-            role = (start == NextLineStart(s) && m_d[start] == '/') ? Role::Author : Role::Row;
+            role = (start == NextLineStart(s) && data_[start] == '/') ? Role::Author : Role::Row;
             // Earlier stray bytes on the same line may already have started later game stages.
-            owner = static_cast<std::int32_t>(std::lower_bound(m_seps.begin(), m_seps.end(), start) - m_seps.begin());
+            owner = static_cast<std::int32_t>(std::lower_bound(separators_.begin(), separators_.end(), start) - separators_.begin());
         }
     }
 
@@ -243,7 +239,7 @@ void Checker::ReportStray(std::size_t j)
     const std::string sjis = IsShiftJisSecondByte(e) ? ", the second byte of a Shift-JIS character" : "";
     if (role == Role::Trailing) {
         // The game makes a stage from the previous "E" up to this one.
-        const bool builds = BuildsAt(m_seps[j - 1] + 3);
+        const bool builds = BuildsAt(separators_[j - 1] + 3);
         Add(ProblemKind::StrayE, jj, line,
             text + "after the closing \"E\"" + sjis + ": the game counts one more stage, stage " + std::to_string(jj) +
                 ", ending here" + (builds ? "" : ", and cannot build it"));
@@ -276,16 +272,16 @@ void Checker::CheckLineEnds(std::size_t j, std::int32_t end, bool authorError)
     // Lines of this stage: from its "E" up to the byte where the game stops reading its rows.
     std::int32_t lfOnlyLine = 0, lfOnlyMore = -1, crLine = 0, crMore = -1;
     const std::int32_t stage = StageOf(static_cast<std::int32_t>(j));
-    for (std::int32_t q = m_seps[j]; q < end; ++q) {
-        if (m_d[q] == kLF && (q == 0 || m_d[q - 1] != kCR)) {
+    for (std::int32_t q = separators_[j]; q < end; ++q) {
+        if (data_[q] == kLF && (q == 0 || data_[q - 1] != kCR)) {
             if (++lfOnlyMore == 0)
                 lfOnlyLine = LineOf(q);
-        } else if (m_d[q] == kCR && (q + 1 >= m_n || m_d[q + 1] != kLF)) {
+        } else if (data_[q] == kCR && (q + 1 >= length_ || data_[q + 1] != kLF)) {
             if (++crMore == 0)
                 crLine = LineOf(q);
         }
     }
-    const bool sepLineLfOnly = m_seps[j] + 1 < m_n && m_d[m_seps[j] + 1] == kLF;
+    const bool sepLineLfOnly = separators_[j] + 1 < length_ && data_[separators_[j] + 1] == kLF;
     if (lfOnlyMore >= 0)
         Add(ProblemKind::LineEnd, stage, lfOnlyLine,
             "line ends with LF only, not CR LF" + MoreSuffix(lfOnlyMore, "line") +
@@ -303,11 +299,11 @@ void Checker::CheckRows(std::size_t j, std::int32_t rowStart, std::int32_t rowEn
     std::int32_t lineStart = rowStart;
     // Only lines closed by an LF are rows; the bytes between the last LF and the "E" belong to that "E"'s report.
     for (std::int32_t q = rowStart; q < rowEnd; ++q) {
-        if (m_d[q] != kLF)
+        if (data_[q] != kLF)
             continue;
         bool any = false;
         for (std::int32_t i = lineStart; i < q; ++i) {
-            const unsigned char b = m_d[i];
+            const unsigned char b = data_[i];
             if (b == kCR || kRowChars.find(static_cast<char>(b)) != std::string::npos)
                 continue;
             any = true;
@@ -334,24 +330,21 @@ void Checker::CheckRows(std::size_t j, std::int32_t rowStart, std::int32_t rowEn
 void Checker::CheckBoard(std::size_t j, std::int32_t p, std::int32_t firstRowLine)
 {
     const std::int32_t stage = StageOf(static_cast<std::int32_t>(j));
-    if (m_map.ScanBoardSize(p) != 0) {
+    if (map_.BuildStageAt(p) == BuildResult::TooLarge) {
         Add(ProblemKind::BoardTooLarge, stage, firstRowLine,
             "the board has more than " + std::to_string(CMapData::kMaxCellCount) +
                 " cells: the game cannot build it");
         return;
     }
-    m_map.DecodeCells(p);
-    m_map.SetWallShapes();
-    m_map.FindPlayer();
-    const std::int32_t width = m_map.GetWidth();
-    const std::int32_t height = m_map.GetHeight();
-    const std::int32_t cells = m_map.GetCellCount();
+    const std::int32_t width = map_.GetWidth();
+    const std::int32_t height = map_.GetHeight();
+    const std::int32_t cells = map_.GetCellCount();
     if (cells <= 0) {
         Add(ProblemKind::NoPlayer, stage, firstRowLine,
             height <= 0 ? "no player: the stage has no rows" : "no player: the rows hold no cells");
         return;
     }
-    const Cell* board = m_map.GetCells();
+    const Cell* board = map_.GetCells();
     std::int32_t players = 0, second = -1, loose = 0, onGoal = 0, goals = 0;
     for (std::int32_t i = 0; i < cells; ++i) {
         switch (board[i].kind) {
@@ -376,7 +369,7 @@ void Checker::CheckBoard(std::size_t j, std::int32_t p, std::int32_t firstRowLin
 
     if (players > 0) {
         // Flood fill over every square that is not a wall; reaching the outer ring means a way off the board.
-        const std::int32_t start = m_map.GetPlayerPos();
+        const std::int32_t start = map_.GetPlayerPos();
         std::vector<unsigned char> seen(static_cast<std::size_t>(cells), 0);
         std::deque<std::int32_t> queue{start};
         seen[static_cast<std::size_t>(start)] = 1;
@@ -410,15 +403,34 @@ void Checker::CheckBoard(std::size_t j, std::int32_t p, std::int32_t firstRowLin
     if (loose == 0)
         Add(ProblemKind::NoLooseBox, stage, firstRowLine,
             "no loose box: the game counts the stage as cleared at the first key");
+
+    ClientSize client;
+    const std::string cellSize = std::to_string(width) + " x " + std::to_string(height);
+    if (!ClientSizeForBoard(width, height, client)) {
+        Add(ProblemKind::WindowTooLarge, stage, firstRowLine,
+            "the board is " + cellSize + " cells, too large for any window the game can make: the game stops "
+            "with an author error");
+    } else if (client.width > options_.screen.width || client.height > options_.screen.height) {
+        Add(ProblemKind::LargerThanScreen, stage, firstRowLine,
+            "the board is " + cellSize + " cells and needs a window of " + std::to_string(client.width) + " x " +
+                std::to_string(client.height) + " pixels, larger than a " + std::to_string(options_.screen.width) +
+                " x " + std::to_string(options_.screen.height) + " screen");
+    }
+    if (players == 1) {
+        bool checkReports = false;
+        const std::string loss = XsbLoss(map_, checkReports);
+        if (!loss.empty() && !checkReports)
+            Add(ProblemKind::NoXsbForm, stage, firstRowLine, "export cannot write this stage as XSB: " + loss);
+    }
 }
 
 void Checker::CheckStage(std::size_t j)
 {
-    const std::int32_t e = m_seps[j];
+    const std::int32_t e = separators_[j];
     const std::int32_t stage = StageOf(static_cast<std::int32_t>(j));
     const std::int32_t p = e + 3;
-    const bool authorOk = m_map.ReadAuthor(p) == 0;
-    if (m_meant[j]) {
+    const bool authorOk = map_.ReadAuthor(p) == 0;
+    if (meant_[j]) {
         const bool atStart = LineStart(e) == e;
         std::string sepProblem;
         if (!atStart) {
@@ -431,7 +443,7 @@ void Checker::CheckStage(std::size_t j)
         }
         if (!sepProblem.empty())
             Add(ProblemKind::SeparatorLine, stage, LineOf(e), sepProblem + (authorOk ? "" : kAuthorError));
-        const bool lfOnly = e + 1 < m_n && m_d[e + 1] == kLF;
+        const bool lfOnly = e + 1 < length_ && data_[e + 1] == kLF;
         if (!authorOk && sepProblem.empty() && !lfOnly)
             Add(ProblemKind::MissingAuthor, stage, LineOf(e) + 1,
                 "missing author line: the line after \"E\" must start with \"/\"; the game stops with an author error");
@@ -440,14 +452,14 @@ void Checker::CheckStage(std::size_t j)
     }
 
     if (!authorOk) {
-        CheckLineEnds(j, m_seps[j + 1], true);
+        CheckLineEnds(j, separators_[j + 1], true);
         return;
     }
     // The rows as the game reads them: after the author line's LF, up to the next "E".
     const std::int32_t lf = LineEnd(p);
-    const std::int32_t rowStart = std::min(lf + 1, m_n);
+    const std::int32_t rowStart = std::min(lf + 1, length_);
     const std::int32_t rowEnd = static_cast<std::int32_t>(
-        std::find(m_d + rowStart, m_d + m_n, kE) - m_d);
+        std::find(data_ + rowStart, data_ + length_, kE) - data_);
     CheckLineEnds(j, rowEnd, false);
     CheckRows(j, rowStart, rowEnd);
     CheckBoard(j, p, LineOf(rowStart));
@@ -455,7 +467,7 @@ void Checker::CheckStage(std::size_t j)
 
 void Checker::CheckClosing(std::size_t j)
 {
-    const std::int32_t e = m_seps[j];
+    const std::int32_t e = separators_[j];
     const std::int32_t stage = static_cast<std::int32_t>(j); // the stage it closes; 0 when there is none
     const std::int32_t start = LineStart(e);
     if (start != e) {
@@ -465,78 +477,103 @@ void Checker::CheckClosing(std::size_t j)
     } else if (!RestIsEmpty(e)) {
         Add(ProblemKind::SeparatorLine, stage, LineOf(e),
             "closing separator line is not exactly \"E\": \"" + LineText(e) + "\"");
-    } else if (e + 1 < m_n && m_d[e + 1] == kLF) {
+    } else if (e + 1 < length_ && data_[e + 1] == kLF) {
         Add(ProblemKind::LineEnd, stage, LineOf(e), "line ends with LF only, not CR LF");
     }
 }
 
 std::vector<Problem> Checker::Run()
 {
-    for (std::int32_t i = 0; i < m_n; ++i) {
-        if (m_d[i] == kLF)
-            m_lf.push_back(i);
-        else if (m_d[i] == kE)
-            m_seps.push_back(i);
+    for (std::int32_t i = 0; i < length_; ++i) {
+        if (data_[i] == kLF)
+            lineEnds_.push_back(i);
+        else if (data_[i] == kE)
+            separators_.push_back(i);
     }
-    const std::int32_t count = m_map.GetStageCount();
+    const std::int32_t count = map_.GetStageCount();
     if (count < kMinStageCount || count > kMaxStageCount)
         Add(ProblemKind::StageCount, 0, 0,
             "stage count " + std::to_string(count) + " is outside 1 .. 499: the game refuses the file" +
                 (count < 0 ? " (there is no \"E\" in it)" : count == 0 ? " (it holds no stage)" : ""));
 
-    if (m_lf.empty() && std::find(m_d, m_d + m_n, kCR) != m_d + m_n) {
+    if (lineEnds_.empty() && std::find(data_, data_ + length_, kCR) != data_ + length_) {
         // Without any LF every judgement by lines would be noise; this one problem says what to fix.
         Add(ProblemKind::CrOnlyFile, 0, 0, "line ends are CR only, not CR LF: the game sees the whole file as one line");
-        return std::move(m_problems);
+        return std::move(problems_);
     }
 
     ClassifySeparators();
-    for (std::size_t j = 0; j < m_seps.size(); ++j) {
-        if (!m_meant[j])
+    for (std::size_t j = 0; j < separators_.size(); ++j) {
+        if (!meant_[j])
             ReportStray(j);
-        if (static_cast<std::int32_t>(j) == m_closing)
+        if (static_cast<std::int32_t>(j) == closing_)
             CheckClosing(j);
         else if (!IsLastSeparator(j))
             CheckStage(j);
     }
-    std::stable_sort(m_problems.begin(), m_problems.end(), [](const Problem& a, const Problem& b) {
+    std::stable_sort(problems_.begin(), problems_.end(), [](const Problem& a, const Problem& b) {
         return a.stage != b.stage ? a.stage < b.stage : a.line < b.line;
     });
-    return std::move(m_problems);
+    return std::move(problems_);
 }
 
 } // namespace
+
+bool IsWarning(ProblemKind kind) { return kind == ProblemKind::LargerThanScreen || kind == ProblemKind::NoXsbForm; }
 
 std::string FormatProblem(const Problem& problem)
 {
     std::string head = problem.stage > 0 ? "stage " + std::to_string(problem.stage) : std::string("file");
     if (problem.line > 0)
         head += " line " + std::to_string(problem.line);
-    return head + ": " + problem.text;
+    return head + (IsWarning(problem.kind) ? ": warning: " : ": ") + problem.text;
 }
 
-std::vector<Problem> CheckMap(CMapData& map)
+std::vector<Problem> CheckMap(CMapData& map, const CheckOptions& options)
 {
-    return Checker(map).Run();
+    return Checker(map, options).Run();
+}
+
+bool ParseScreen(const std::string& text, ClientSize& screen)
+{
+    const std::size_t x = text.find('x');
+    std::int32_t width = 0, height = 0;
+    if (x == std::string::npos || !ParseNumber(text.substr(0, x), width) || !ParseNumber(text.substr(x + 1), height) ||
+        width < 1 || height < 1)
+        return false;
+    screen.width = width;
+    screen.height = height;
+    return true;
 }
 
 int CheckCommand(const CommandArgs& args)
 {
-    CheckSolveOptions solve;
-    if (!ParseCheckSolveOptions(args, solve))
+    CheckOptions options;
+    solver::Limits limits;
+    const bool solve = args.Has("--solve");
+    if ((args.Has("--time-limit") || args.Has("--memory-limit")) && !solve)
+        return args.Fail("--time-limit and --memory-limit go with --solve");
+    if (!ReadSolveLimits(args, limits))
         return kExitBadInput;
+    if (args.Has("--screen") && !ParseScreen(args.Value("--screen"), options.screen))
+        return args.Fail("--screen wants the screen's size in pixels as WxH, such as 1280x1024");
     CMapData map;
     if (!args.LoadStageFile(0, map))
         return kExitBadInput;
-    const std::vector<Problem> problems = CheckMap(map);
-    for (const Problem& problem : problems)
+    const std::vector<Problem> problems = CheckMap(map, options);
+    std::size_t count = 0, warnings = 0;
+    for (const Problem& problem : problems) {
         args.Out() << FormatProblem(problem) << '\n';
+        ++(IsWarning(problem.kind) ? warnings : count);
+    }
     // With --solve, each stage proven unsolvable counts as one more problem.
-    std::size_t count = problems.size();
-    if (solve.solve)
-        count += static_cast<std::size_t>(ReportSolveVerdicts(map, solve.limits, args.Out()));
-    args.Out() << "stages " << map.GetStageCount() << ", problems " << count << '\n';
+    if (solve)
+        count += static_cast<std::size_t>(ReportSolveVerdicts(map, limits, args.Out()));
+    args.Out() << "stages " << map.GetStageCount() << ", problems " << count;
+    if (warnings > 0)
+        args.Out() << ", warnings " << warnings;
+    args.Out() << '\n';
     return count == 0 ? kExitOk : kExitProblems;
 }
 
-} // namespace stagekit
+} // namespace stagetool

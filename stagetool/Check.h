@@ -3,12 +3,13 @@
 
 #include "mapdata/MapData.h"
 #include "play/ClearRecord.h"
+#include "play/ClientSize.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace stagekit {
+namespace stagetool {
 
 enum class ProblemKind {
     StageCount,         // the game refuses a file whose count lies outside 1 .. 499
@@ -25,6 +26,16 @@ enum class ProblemKind {
     WalkOff,            // the walls around the player are not closed
     MoreBoxesThanGoals, // can never be solved
     NoLooseBox,         // cleared by the first key
+    WindowTooLarge,     // no window the game can make shows the board
+    LargerThanScreen,   // warning: the window is larger than the screen
+    NoXsbForm,          // warning: export cannot write the stage as XSB that imports back the same
+};
+
+// Warnings are reported but are no problems: the game plays such a stage.
+bool IsWarning(ProblemKind kind);
+
+struct CheckOptions {
+    ClientSize screen{1920, 1080}; // the screen that windows are compared with
 };
 
 struct Problem {
@@ -34,11 +45,14 @@ struct Problem {
     std::string text;
 };
 
-// "stage S line L: text", "file line L: text" or "file: text".
+// "stage S line L: text", "file line L: text" or "file: text"; a warning says so before its text.
 std::string FormatProblem(const Problem& problem);
 
 // Checks the file loaded in map, in order of stage and line, file-wide problems first.
 // Builds boards along the way, so map's board is undefined afterwards.
-std::vector<Problem> CheckMap(CMapData& map);
+std::vector<Problem> CheckMap(CMapData& map, const CheckOptions& options = {});
 
-} // namespace stagekit
+// "WxH" in pixels, each side at least 1.
+bool ParseScreen(const std::string& text, ClientSize& screen);
+
+} // namespace stagetool

@@ -1,12 +1,26 @@
 // The count, dump and play commands: what the game counts, builds and does with a sequence of moves.
+#include "mapdata/MoveLetters.h"
 #include "stagetool/BoardText.h"
 #include "stagetool/Commands.h"
-#include "mapdata/MoveLetters.h"
 
 #include <ostream>
 #include <vector>
 
-namespace stagekit {
+namespace stagetool {
+
+namespace {
+
+// Builds stage index; false after "stage N cannot be built: why" on standard error.
+bool Build(const CommandArgs& args, CMapData& map, std::int32_t index)
+{
+    const BuildResult result = map.BuildStageResult(index);
+    if (result == BuildResult::Built)
+        return true;
+    args.Fail("stage " + std::to_string(index + 1) + " cannot be built: " + BuildRefusalText(result));
+    return false;
+}
+
+} // namespace
 
 int CountCommand(const CommandArgs& args)
 {
@@ -21,12 +35,9 @@ int DumpCommand(const CommandArgs& args)
 {
     CMapData map;
     std::int32_t index = 0;
-    if (!args.LoadStageFile(0, map) || !args.StageIndex(1, map, index))
+    if (!args.LoadStageFile(0, map) || !args.StageIndex(1, map, index) || !Build(args, map, index))
         return kExitBadInput;
-    std::string reason;
-    if (!BuildForTool(map, index, reason))
-        return args.Fail("stage " + std::to_string(index + 1) + " cannot be built: " + reason);
-    args.Out() << DumpBoard(map, index);
+    args.Out() << DumpBoard(map, index, args.Has("--picture"));
     return kExitOk;
 }
 
@@ -41,8 +52,8 @@ int PlayCommand(const CommandArgs& args)
     // Every letter is checked before any move is printed, so a bad string prints nothing but its error.
     if (!ParseMoves(args.Operand(2), moves, error))
         return args.Fail(error);
-    if (!BuildForTool(map, index, error))
-        return args.Fail("stage " + std::to_string(index + 1) + " cannot be built: " + error);
+    if (!Build(args, map, index))
+        return kExitBadInput;
     const std::string& letters = args.Operand(2);
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const MoveResult result = map.MovePlayer(moves[i]);
@@ -52,4 +63,4 @@ int PlayCommand(const CommandArgs& args)
     return kExitOk;
 }
 
-} // namespace stagekit
+} // namespace stagetool

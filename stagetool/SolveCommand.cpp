@@ -1,7 +1,7 @@
 // The solve command, and the per-stage solver verdicts that check --solve adds to its report.
 #include "stagetool/BoardText.h"
-#include "stagetool/ToolOptions.h"
-#include "stagetool/XsbCommands.h"
+#include "stagetool/Commands.h"
+#include "stagetool/Solve.h"
 
 #include "solver/Pool.h"
 
@@ -12,29 +12,11 @@
 
 #include <unistd.h>
 
-namespace stagekit {
+namespace stagetool {
 
 namespace {
 
 constexpr std::int32_t kMaxMegabytes = 1 << 20;
-
-// --time-limit and --memory-limit, when given, into limits.
-bool ReadLimits(const CommandArgs& args, const ToolOptions& options, solver::Limits& limits)
-{
-    if (options.Has("--time-limit") && !ParseSeconds(options.Value("--time-limit"), limits.seconds)) {
-        args.Fail("--time-limit wants seconds, such as 10 or 2.5 (0 for none)");
-        return false;
-    }
-    if (options.Has("--memory-limit")) {
-        std::int32_t megabytes = 0;
-        if (!ParseNumber(options.Value("--memory-limit"), megabytes) || megabytes < 1 || megabytes > kMaxMegabytes) {
-            args.Fail("--memory-limit wants megabytes, from 1 to " + std::to_string(kMaxMegabytes));
-            return false;
-        }
-        limits.memoryBytes = static_cast<std::size_t>(megabytes) << 20;
-    }
-    return true;
-}
 
 std::string Seconds(double seconds)
 {
@@ -50,21 +32,34 @@ std::string Figures(const solver::Result& result)
 
 } // namespace
 
+bool ReadSolveLimits(const CommandArgs& args, solver::Limits& limits)
+{
+    if (args.Has("--time-limit") && !ParseSeconds(args.Value("--time-limit"), limits.seconds)) {
+        args.Fail("--time-limit wants seconds, such as 10 or 2.5 (0 for none)");
+        return false;
+    }
+    if (args.Has("--memory-limit")) {
+        std::int32_t megabytes = 0;
+        if (!ParseNumber(args.Value("--memory-limit"), megabytes) || megabytes < 1 || megabytes > kMaxMegabytes) {
+            args.Fail("--memory-limit wants megabytes, from 1 to " + std::to_string(kMaxMegabytes));
+            return false;
+        }
+        limits.memoryBytes = static_cast<std::size_t>(megabytes) << 20;
+    }
+    return true;
+}
+
 int SolveCommand(const CommandArgs& args)
 {
-    ToolOptions options;
-    if (!ParseToolOptions(args, {"--time-limit", "--memory-limit"}, {}, 2, options))
-        return kExitBadInput;
     solver::Limits limits;
-    if (!ReadLimits(args, options, limits))
+    if (!ReadSolveLimits(args, limits))
         return kExitBadInput;
     CMapData map;
     std::int32_t index = 0;
-    if (!args.LoadStageFile(options.positional[0], map) || !args.StageIndex(options.positional[1], map, index))
+    if (!args.LoadStageFile(0, map) || !args.StageIndex(1, map, index))
         return kExitBadInput;
-    std::string reason;
-    if (!BuildForTool(map, index, reason))
-        return args.Fail("stage " + std::to_string(index + 1) + " cannot be built: " + reason);
+    if (const BuildResult built = map.BuildStageResult(index); built != BuildResult::Built)
+        return args.Fail("stage " + std::to_string(index + 1) + " cannot be built: " + BuildRefusalText(built));
 
     const solver::Result result = solver::Solve(map, limits);
     switch (result.verdict) {
@@ -84,23 +79,6 @@ int SolveCommand(const CommandArgs& args)
     return kExitGaveUp;
 }
 
-bool ParseCheckSolveOptions(const CommandArgs& args, CheckSolveOptions& options)
-{
-    ToolOptions parsed;
-    if (!ParseToolOptions(args, {"--time-limit", "--memory-limit"}, {"--solve"}, 1, parsed))
-        return false;
-    if (parsed.positional[0] != 0) {
-        args.Fail("the stage file comes first: check FILE [--solve] [--time-limit S] [--memory-limit MB]");
-        return false;
-    }
-    options.solve = parsed.Has("--solve");
-    if ((parsed.Has("--time-limit") || parsed.Has("--memory-limit")) && !options.solve) {
-        args.Fail("--time-limit and --memory-limit go with --solve");
-        return false;
-    }
-    return ReadLimits(args, parsed, options.limits);
-}
-
 std::int32_t ReportSolveVerdicts(CMapData& map, const solver::Limits& limits, std::ostream& out)
 {
     // Every core solves a stage of its own; all of them together stay within half the machine's memory.
@@ -113,8 +91,7 @@ std::int32_t ReportSolveVerdicts(CMapData& map, const solver::Limits& limits, st
     out << "solver: " << plan.workers << (plan.workers == 1 ? " worker" : " workers") << ", one stage each\n";
     std::int32_t unsolvable = 0;
     auto build = [&map](std::size_t i, solver::PoolStage& stage) {
-        std::string reason;
-        if (!BuildForTool(map, static_cast<std::int32_t>(i), reason))
+        if (map.BuildStageResult(static_cast<std::int32_t>(i)) != BuildResult::Built)
             return false;
         solver::CopyStage(map, stage);
         return true;
@@ -142,4 +119,30 @@ std::int32_t ReportSolveVerdicts(CMapData& map, const solver::Limits& limits, st
     return unsolvable;
 }
 
-} // namespace stagekit
+bool ParseSeconds(const std::string& text, double& seconds)
+{
+    if (text.empty() || text.size() > 12)
+        return false;
+    double value = 0;
+    double scale = 0; // 0 before the point, then 0.1, 0.01, ...
+    bool digits = false;
+    for (const char ch : text) {
+        if (ch == '.' && scale == 0) {
+            scale = 0.1;
+        } else if (ch >= '0' && ch <= '9') {
+            digits = true;
+            if (scale == 0) {
+                value = value * 10 + (ch - '0');
+            } else {
+                value += (ch - '0') * scale;
+                scale /= 10;
+            }
+        } else {
+            return false;
+        }
+    }
+    seconds = value;
+    return digits;
+}
+
+} // namespace stagetool

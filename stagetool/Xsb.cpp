@@ -2,16 +2,18 @@
 #include "stagetool/Xsb.h"
 
 #include "io/Cp932.h"
-#include "stagetool/StageKit.h"
+#include "stagetool/MessageText.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace stagekit {
+namespace stagetool {
 
 namespace {
 
-constexpr std::int64_t kMaxRunLength = 100000; // a longer run is no stage row, whatever the file says
+// What a kept row costs beyond its characters, and what a level costs, in the parse's memory budget.
+constexpr std::uint64_t kRowCost = sizeof(std::string);
+constexpr std::uint64_t kLevelCost = sizeof(XsbLevel);
 
 bool IsPiece(char ch) { return ch == '#' || ch == '@' || ch == '+' || ch == '$' || ch == '*' || ch == '.'; }
 bool IsFloor(char ch) { return ch == ' ' || ch == '-' || ch == '_'; }
@@ -48,11 +50,21 @@ std::string Lower(std::string s)
     return s;
 }
 
-// Expands one line of board characters with optional run-length counts and "|" row breaks.
-// False, with a reason, when the line holds anything else or a count without its character.
-bool ExpandRow(const std::string& line, std::vector<std::string>& rows, std::string& reason)
+// One line looked at as board rows, before anything is expanded: a line of huge run-length counts costs no
+// memory until it is known to be a row of a level that fits.
+struct RowScan {
+    bool readable = true;
+    std::string reason;      // why not readable
+    bool wall = false;       // a "#" anywhere
+    bool piece = false;      // any of # @ + $ * .
+    bool floorMark = false;  // a "-" or "_"
+    std::uint64_t cells = 0; // characters once expanded, all rows of the line together
+    std::uint64_t rows = 1;
+};
+
+RowScan ScanRow(const std::string& line)
 {
-    rows.assign(1, std::string());
+    RowScan scan;
     std::int64_t count = 0;
     bool counting = false;
     std::string foreign;
@@ -62,16 +74,22 @@ bool ExpandRow(const std::string& line, std::vector<std::string>& rows, std::str
             counting = true;
         } else if (ch == '|') {
             if (counting) {
-                reason = "a run-length count before \"|\"";
-                return false;
+                scan.readable = false;
+                scan.reason = "a run-length count before \"|\"";
+                return scan;
             }
-            rows.emplace_back();
+            ++scan.rows;
         } else if (IsPiece(ch) || IsFloor(ch)) {
             if (counting && (count == 0 || count > kMaxRunLength)) {
-                reason = "a run-length count of " + (count > kMaxRunLength ? std::string("over ") + std::to_string(kMaxRunLength) : std::string("0"));
-                return false;
+                scan.readable = false;
+                scan.reason = "a run-length count of " +
+                              (count > kMaxRunLength ? "over " + std::to_string(kMaxRunLength) : std::string("0"));
+                return scan;
             }
-            rows.back().append(counting ? static_cast<std::size_t>(count) : 1, IsFloor(ch) ? ' ' : ch);
+            scan.cells += static_cast<std::uint64_t>(counting ? count : 1);
+            scan.wall = scan.wall || ch == '#';
+            scan.piece = scan.piece || IsPiece(ch);
+            scan.floorMark = scan.floorMark || ch == '-' || ch == '_';
             count = 0;
             counting = false;
         } else if (foreign.find(ch) == std::string::npos) {
@@ -79,32 +97,44 @@ bool ExpandRow(const std::string& line, std::vector<std::string>& rows, std::str
         }
     }
     if (!foreign.empty()) {
-        reason = "characters outside the notation:";
+        scan.readable = false;
+        scan.reason = "characters outside the notation:";
         for (const char ch : foreign) {
             const auto byte = static_cast<unsigned char>(ch);
-            reason += " \"" + Printable(&byte, 1) + "\"";
+            scan.reason += " \"" + Printable(&byte, 1) + "\"";
         }
-        return false;
+    } else if (counting) {
+        scan.readable = false;
+        scan.reason = "a run-length count with no character after it";
     }
-    if (counting) {
-        reason = "a run-length count with no character after it";
-        return false;
-    }
-    for (std::string& row : rows)
-        row = TrimRight(row);
-    return true;
+    return scan;
 }
 
-bool HasWall(const std::vector<std::string>& rows)
+// Expands a line ScanRow found readable onto rows. Floors become spaces; spaces written as spaces at the end of
+// a row are cut, floors written as "-" or "_" are kept, since they may set the board's width.
+void ExpandRow(const std::string& line, std::vector<std::string>& rows)
 {
-    return std::any_of(rows.begin(), rows.end(), [](const std::string& r) { return r.find('#') != std::string::npos; });
-}
-
-bool HasPiece(const std::vector<std::string>& rows)
-{
-    return std::any_of(rows.begin(), rows.end(), [](const std::string& r) {
-        return std::any_of(r.begin(), r.end(), IsPiece);
-    });
+    rows.emplace_back();
+    std::size_t keep = 0;
+    std::int64_t count = 0;
+    bool counting = false;
+    for (const char ch : line) {
+        if (ch >= '0' && ch <= '9') {
+            count = count * 10 + (ch - '0');
+            counting = true;
+        } else if (ch == '|') {
+            rows.back().resize(keep);
+            rows.emplace_back();
+            keep = 0;
+        } else {
+            rows.back().append(counting ? static_cast<std::size_t>(count) : 1, IsFloor(ch) ? ' ' : ch);
+            if (ch != ' ')
+                keep = rows.back().size();
+            count = 0;
+            counting = false;
+        }
+    }
+    rows.back().resize(keep);
 }
 
 // "Key: value" for the keys the notation knows; false for any other line.
@@ -124,22 +154,40 @@ std::string LevelName(const XsbLevel& level)
 {
     std::string name = "level " + std::to_string(level.number);
     if (!level.title.empty())
-        name += " \"" + level.title + "\"";
+        name += " " + Quoted(level.title);
     return name + " (line " + std::to_string(level.line) + ")";
+}
+
+std::uint64_t RowsCost(const std::vector<std::string>& rows)
+{
+    std::uint64_t cost = 0;
+    for (const std::string& row : rows)
+        cost += row.size() + kRowCost;
+    return cost;
 }
 
 } // namespace
 
-XsbCollection ParseXsb(const std::string& text)
+bool ParseXsb(const std::string& text, XsbCollection& collection, std::string& error)
 {
-    XsbCollection collection;
+    collection = XsbCollection();
     std::string pendingTitle;
     bool inLevel = false;
     bool inComment = false;
+    std::uint64_t used = 0;        // the budget spent on kept rows and levels
+    std::uint64_t levelCells = 0;  // squares of the current level's rows
     std::int32_t lineNo = 0;
     std::size_t pos = 0;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
         pos = 3;
+    const auto spend = [&](std::uint64_t bytes) {
+        used += bytes;
+        if (used <= kMaxParsedBytes)
+            return true;
+        error = "its levels' rows take more than " + std::to_string(kMaxParsedBytes) +
+                " bytes once expanded, the limit of one import; split the file";
+        return false;
+    };
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string::npos)
@@ -158,32 +206,52 @@ XsbCollection ParseXsb(const std::string& text)
             continue;
         }
         if (trimmed.empty() || trimmed[0] == ';') {
+            // A credit has words; "; 1" before the first level only numbers it.
+            if (collection.levels.empty() && std::any_of(trimmed.begin(), trimmed.end(), [](char ch) {
+                    return std::isalpha(static_cast<unsigned char>(ch)) || static_cast<unsigned char>(ch) >= 0x80;
+                }))
+                ++collection.headerComments;
             inLevel = false;
             continue;
         }
-        std::vector<std::string> rows;
-        std::string reason;
-        const bool readable = ExpandRow(TrimRight(line), rows, reason);
-        // Inside a level, a row of floor alone counts when it says so with "-" or "_".
-        const bool floorRow = trimmed.find_first_of("-_") != std::string::npos;
-        if ((readable && (HasWall(rows) || (inLevel && (HasPiece(rows) || floorRow)))) ||
-            (!readable && trimmed[0] == '#')) {
+        const std::string row = TrimRight(line);
+        const RowScan scan = ScanRow(row);
+        if ((scan.readable && (scan.wall || (inLevel && (scan.piece || scan.floorMark)))) ||
+            (!scan.readable && trimmed[0] == '#')) {
             if (!inLevel) {
+                if (!spend(kLevelCost + pendingTitle.size()))
+                    return false;
                 XsbLevel level;
                 level.number = static_cast<std::int32_t>(collection.levels.size()) + 1;
                 level.line = lineNo;
                 level.title = pendingTitle;
                 pendingTitle.clear();
-                collection.levels.push_back(level);
+                collection.levels.push_back(std::move(level));
                 inLevel = true;
+                levelCells = 0;
             }
             XsbLevel& level = collection.levels.back();
-            if (readable) {
-                level.rows.insert(level.rows.end(), rows.begin(), rows.end());
+            if (level.tooLarge)
+                continue;
+            levelCells += scan.readable ? scan.cells : row.size();
+            if (levelCells > static_cast<std::uint64_t>(CMapData::kMaxCellCount)) {
+                // No board this large can be built, so its rows are not worth their memory.
+                used -= RowsCost(level.rows);
+                level.rows.clear();
+                level.rows.shrink_to_fit();
+                level.tooLarge = true;
+                continue;
+            }
+            if (scan.readable) {
+                if (!spend(scan.cells + scan.rows * kRowCost))
+                    return false;
+                ExpandRow(row, level.rows);
             } else {
+                if (!spend(row.size() + kRowCost))
+                    return false;
                 if (level.rowProblem.empty())
-                    level.rowProblem = "line " + std::to_string(lineNo) + ": " + reason;
-                level.rows.push_back(TrimRight(line));
+                    level.rowProblem = "line " + std::to_string(lineNo) + ": " + scan.reason;
+                level.rows.push_back(row);
             }
             continue;
         }
@@ -200,7 +268,7 @@ XsbCollection ParseXsb(const std::string& text)
         }
         pendingTitle = Unquote(trimmed);
     }
-    return collection;
+    return true;
 }
 
 std::string SafeHeading(const std::string& utf8)
@@ -223,6 +291,8 @@ std::string SafeHeading(const std::string& utf8)
             out += 'e';
         } else if (ch == "\r" || ch == "\n") {
             out += ' ';
+        } else if (lead < 0x20 || lead == 0x7F) {
+            out += '?'; // a control character has no place in a line the game's files keep as text
         } else if (lead < 0x80) {
             out += ch;
         } else {
@@ -240,16 +310,20 @@ bool AuthorBytes(const std::string& utf8, bool fullWidthE, std::string& cp932, s
         text += fullWidthE && ch == 'E' ? std::string("\xEF\xBC\xA5") : std::string(1, ch); // U+FF25
     std::string bad;
     if (!io::Utf8ToCp932(text, cp932, bad)) {
-        reason = "the author name \"" + utf8 + "\" holds \"" + bad + "\", which the game's character set (CP932) lacks";
+        reason = "the author name " + Quoted(utf8) + " holds " + Quoted(bad) +
+                 ", which the game's character set (CP932) lacks";
         return false;
     }
-    if (std::any_of(cp932.begin(), cp932.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; })) {
-        reason = "the author name \"" + utf8 + "\" holds a control character";
+    if (std::any_of(cp932.begin(), cp932.end(), [](char ch) {
+            const auto b = static_cast<unsigned char>(ch);
+            return b < 0x20 || b == 0x7F;
+        })) {
+        reason = "the author name " + Quoted(utf8) + " holds a control character";
         return false;
     }
     if (cp932.find('E') != std::string::npos) {
-        reason = "the author name \"" + utf8 +
-                 "\" holds the byte 0x45 in the game's encoding, which the game reads as a stage separator";
+        reason = "the author name " + Quoted(utf8) +
+                 " holds the byte 0x45 in the game's encoding, which the game reads as a stage separator";
         if (utf8.find('E') != std::string::npos)
             reason += " (--fullwidth-e writes each capital E as the full-width \xEF\xBC\xA5)";
         return false;
@@ -271,11 +345,12 @@ ImportResult BuildStageFile(const XsbCollection& collection, const ImportOptions
             players += static_cast<std::size_t>(std::count_if(row.begin(), row.end(), [](char ch) { return ch == '@' || ch == '+'; }));
             width = std::max(width, row.size());
         }
-        if (level.rowProblem.empty() && players == 0)
+        if (level.rowProblem.empty() && !level.tooLarge && players == 0)
             why.emplace_back("no player (\"@\" or \"+\")");
         else if (level.rowProblem.empty() && players > 1)
             why.push_back(std::to_string(players) + " players; the game moves only one");
-        if (static_cast<std::int64_t>(width) * static_cast<std::int64_t>(level.rows.size()) > CMapData::kMaxCellCount)
+        if (level.tooLarge ||
+            static_cast<std::int64_t>(width) * static_cast<std::int64_t>(level.rows.size()) > CMapData::kMaxCellCount)
             why.push_back("the board is larger than the game builds (" + std::to_string(CMapData::kMaxCellCount) + " cells)");
         const std::string& author = !level.author.empty()       ? level.author
                                     : !collection.author.empty() ? collection.author
@@ -290,6 +365,8 @@ ImportResult BuildStageFile(const XsbCollection& collection, const ImportOptions
             result.problems.push_back(line);
             continue;
         }
+        if (authorBytes.empty())
+            ++result.emptyAuthors;
         std::string bytes = "E\r\n/" + authorBytes + "\r\n";
         for (const std::string& row : level.rows) {
             for (const char ch : row) {
@@ -302,7 +379,7 @@ ImportResult BuildStageFile(const XsbCollection& collection, const ImportOptions
             }
             bytes += "\r\n";
         }
-        result.stages.push_back(bytes);
+        result.stages.push_back(std::move(bytes));
     }
     return result;
 }
@@ -316,45 +393,82 @@ std::string JoinStageFile(const std::string& heading, const std::vector<std::str
     return bytes + "E\r\n";
 }
 
+std::string XsbLoss(const CMapData& map, bool& checkReports)
+{
+    checkReports = false;
+    std::int32_t players = 0, walls = 0;
+    for (std::int32_t i = 0; i < map.GetCellCount(); ++i) {
+        const CellKind kind = map.GetCells()[i].kind;
+        players += kind == CellKind::Player || kind == CellKind::PlayerOnGoal;
+        walls += kind == CellKind::Wall;
+    }
+    if (players != 1) {
+        checkReports = true;
+        return players == 0 ? "no player (\"P\" or \"Q\"), which import refuses"
+                            : std::to_string(players) + " players, which import refuses";
+    }
+    if (walls == 0)
+        return "no wall on the board, and XSB readers find a level by its walls";
+    std::string author = map.GetAuthor();
+    if (!author.empty() && author.back() == '\r')
+        author.pop_back();
+    for (const char ch : author) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x20 || b == 0x7F)
+            return "the author name holds a control character (" + Printable(&b, 1) + "), which XSB cannot carry";
+    }
+    // The game reads the name up to its line end, across a separator inside it; import refuses that byte.
+    if (author.find(static_cast<char>(CMapData::kSeparator)) != std::string::npos) {
+        checkReports = true; // as a stray "E"
+        return "the author name holds the byte 0x45, a separator, which import refuses";
+    }
+    if (io::Cp932ToUtf8(author).find("\xEF\xBF\xBD") != std::string::npos) // U+FFFD: no CP932 character
+        return "the author name " + Quoted(Printable(reinterpret_cast<const unsigned char*>(author.data()), author.size())) +
+               " holds bytes that are no CP932 text";
+    return {};
+}
+
 std::vector<ExportedStage> ExportStages(CMapData& map, std::vector<std::string>& problems)
 {
     static const char kXsbChar[] = {' ', '.', '@', '+', '$', '*', '#'}; // by CellKind
     std::vector<ExportedStage> stages;
-    for (std::int32_t i = 0; i < map.GetStageCount(); ++i) {
+    const std::vector<std::int32_t> positions = map.LocateStages();
+    for (std::size_t i = 0; i < positions.size(); ++i) {
         const std::string name = "stage " + std::to_string(i + 1);
-        const std::int32_t p = map.LocateStage(i);
-        if (p < 0 || map.ReadAuthor(p) != 0) {
+        const BuildResult built = map.BuildStageAt(positions[i]);
+        if (built == BuildResult::NoAuthorLine) {
             problems.push_back(name + ": no author line (no \"/\" 3 bytes after its \"E\"); the game cannot open it");
             continue;
         }
-        ExportedStage stage;
-        stage.number = i + 1;
-        std::string author = map.GetAuthor();
-        if (!author.empty() && author.back() == '\r')
-            author.pop_back();
-        stage.hasAuthor = !author.empty();
-        stage.author = io::Cp932ToUtf8(author);
-        if (map.ScanBoardSize(p) != 0) {
+        if (built == BuildResult::TooLarge) {
             problems.push_back(name + ": the board has more than " + std::to_string(CMapData::kMaxCellCount) + " cells");
             continue;
         }
-        map.DecodeCells(p);
-        const Cell* cells = map.GetCells();
-        for (std::int32_t r = 0; r < map.GetHeight(); ++r) {
-            std::string row;
-            for (std::int32_t c = 0; c < map.GetWidth(); ++c) {
-                const auto kind = static_cast<std::size_t>(cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(map.GetWidth()) + static_cast<std::size_t>(c)].kind);
-                row += kind < sizeof kXsbChar ? kXsbChar[kind] : ' ';
-            }
-            stage.rows.push_back(TrimRight(row));
-        }
-        while (!stage.rows.empty() && stage.rows.back().empty())
-            stage.rows.pop_back(); // blank lines before the next "E" add nothing but floor
-        if (stage.rows.empty()) {
-            problems.push_back(name + ": no rows");
+        bool checkReports = false;
+        const std::string loss = XsbLoss(map, checkReports);
+        if (!loss.empty()) {
+            problems.push_back(name + ": " + loss + "; left out");
             continue;
         }
-        stages.push_back(stage);
+        ExportedStage stage;
+        stage.number = static_cast<std::int32_t>(i) + 1;
+        std::string author = map.GetAuthor();
+        if (!author.empty() && author.back() == '\r')
+            author.pop_back();
+        stage.author = io::Cp932ToUtf8(author);
+        stage.width = map.GetWidth();
+        const Cell* cells = map.GetCells();
+        const auto width = static_cast<std::size_t>(map.GetWidth());
+        stage.rows.reserve(static_cast<std::size_t>(map.GetHeight()));
+        for (std::size_t r = 0; r < static_cast<std::size_t>(map.GetHeight()); ++r) {
+            std::string row(width, ' ');
+            for (std::size_t c = 0; c < width; ++c) {
+                const auto kind = static_cast<std::size_t>(cells[r * width + c].kind);
+                row[c] = kind < sizeof kXsbChar ? kXsbChar[kind] : ' ';
+            }
+            stage.rows.push_back(std::move(row));
+        }
+        stages.push_back(std::move(stage));
     }
     return stages;
 }
@@ -370,20 +484,40 @@ std::string WriteXsb(const std::vector<ExportedStage>& stages, const std::string
         std::string line = heading.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        text += "; " + TrimRight(line) + "\n";
+        text += "; " + EscapeControls(TrimRight(line)) + "\n";
         start = end + 1;
     }
     if (!text.empty())
         text += "\n";
     for (const ExportedStage& stage : stages) {
         text += "; " + std::to_string(stage.number) + "\n\n";
-        for (const std::string& row : stage.rows)
-            text += (row.empty() ? std::string("-") : row) + "\n"; // an empty line would end the level
-        if (stage.hasAuthor)
+        std::vector<std::string> rows;
+        rows.reserve(stage.rows.size());
+        std::size_t longest = 0;
+        for (const std::string& row : stage.rows) {
+            std::size_t end = row.find_last_not_of(' ');
+            rows.push_back(row.substr(0, end == std::string::npos ? 0 : end + 1));
+            longest = std::max(longest, rows.back().size());
+        }
+        // Floor at the right of every row still counts in the board's width: say it with "-" on one row.
+        const auto width = static_cast<std::size_t>(std::max(stage.width, 0));
+        if (longest < width && !rows.empty()) {
+            std::string& row = *std::find_if(rows.begin(), rows.end(), [&](const std::string& r) { return r.size() == longest; });
+            row.append(width - longest, '-');
+        }
+        std::size_t firstWall = 0;
+        while (firstWall < rows.size() && rows[firstWall].find('#') == std::string::npos)
+            ++firstWall;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            text += rows[r].empty() ? std::string("-") : rows[r]; // an empty line would end the level
+            // Rows above the first wall travel on the wall's line, where a reader sees the level begin.
+            text += r < firstWall && firstWall < rows.size() ? "|" : "\n";
+        }
+        if (!stage.author.empty())
             text += "Author: " + stage.author + "\n";
         text += "\n";
     }
     return text;
 }
 
-} // namespace stagekit
+} // namespace stagetool

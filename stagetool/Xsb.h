@@ -8,7 +8,14 @@
 #include <string>
 #include <vector>
 
-namespace stagekit {
+namespace stagetool {
+
+// The longest XSB text import reads.
+constexpr std::uint64_t kMaxXsbBytes = std::uint64_t{64} << 20;
+// The most memory the rows of all levels may take once run-length counts are expanded, bookkeeping included.
+constexpr std::uint64_t kMaxParsedBytes = std::uint64_t{128} << 20;
+// A longer run is no stage row, whatever the file says.
+constexpr std::int64_t kMaxRunLength = 100000;
 
 // One level of an XSB text, as read.
 struct XsbLevel {
@@ -18,19 +25,23 @@ struct XsbLevel {
     std::string author;            // its own "Author:" value; empty when it has none
     std::vector<std::string> rows; // run-length encoding expanded, "-" and "_" made spaces, trailing blanks cut
     std::string rowProblem;        // why a row could not be read ("line 7: ..."); empty when all were fine
+    bool tooLarge = false;         // its rows hold more squares than the game builds; they were not kept
 };
 
 struct XsbCollection {
-    std::string author; // an "Author:" line before the first level
+    std::string author;          // an "Author:" line before the first level
     std::vector<XsbLevel> levels;
+    std::size_t headerComments = 0; // comment lines with words before the first level (a credit, usually)
 };
 
 // Reads XSB text: board rows of # @ + $ * . space - _ with optional run-length counts and "|" between rows;
 // ";" comment lines; a plain text line before a level is its title; "Title:" and "Author:" lines after a level
 // belong to it, before the first level to the collection. A blank line or any text ends a level; a line that
-// starts with "#" but holds characters outside the notation is a row of its level, kept for the report.
-// Line ends may be LF or CR LF; a UTF-8 byte order mark is skipped.
-XsbCollection ParseXsb(const std::string& text);
+// starts with "#" but holds characters outside the notation is a row of its level, kept for the report. A row
+// keeps the floors written as "-" or "_" at its end; only spaces are cut there.
+// Line ends may be LF or CR LF; a UTF-8 byte order mark is skipped. Memory stays within kMaxParsedBytes:
+// false, with error naming the limit, for a text whose rows would take more.
+bool ParseXsb(const std::string& text, XsbCollection& collection, std::string& error);
 
 struct ImportOptions {
     std::string heading;        // text for the heading line (already saying where the stages came from)
@@ -42,6 +53,7 @@ struct ImportResult {
     std::string heading;               // the heading line in the game's encoding, without its line end
     std::vector<std::string> stages;   // per level that can be written: its "E" line, author line and rows
     std::vector<std::string> problems; // one line per level that cannot be written, naming it
+    std::size_t emptyAuthors = 0;      // stages written with an empty author name
 };
 
 // Turns a parsed collection into stage blocks of the game's file format, CR LF throughout.
@@ -59,20 +71,29 @@ std::string SafeHeading(const std::string& utf8);
 // without a 0x45 byte or at all.
 bool AuthorBytes(const std::string& utf8, bool fullWidthE, std::string& cp932, std::string& reason);
 
-// One stage of a stage file as XSB: rows of the board the game builds, and the author decoded to UTF-8.
+// Why a board just built (BuildStageAt answered Built or NoPlayer) cannot be written as XSB that imports back
+// to the same board and author; empty when it can. Leading and trailing blanks of an author name are not kept
+// by XSB and do not count. checkReports is set when check names the cause as a problem of its own (no player,
+// several players, a separator inside the author name).
+std::string XsbLoss(const CMapData& map, bool& checkReports);
+
+// One stage of a stage file as XSB: the board the game builds, and the author decoded to UTF-8.
 struct ExportedStage {
     std::int32_t number = 0; // 1-based
-    bool hasAuthor = false;
-    std::string author;
-    std::vector<std::string> rows;
+    std::string author;      // empty when it has none
+    std::int32_t width = 0;
+    std::vector<std::string> rows; // every row width characters of XSB notation, floor as space
 };
 
-// Reads every stage of the loaded file the way the game builds it. Stages whose board the game cannot hold
-// (too large) are left out and named in problems. map's board is undefined afterwards.
+// Reads every stage of the loaded file the way the game builds it, in one pass. Stages that XSB cannot carry
+// without loss, or that import would refuse, are left out and named in problems. map's board is undefined
+// afterwards.
 std::vector<ExportedStage> ExportStages(CMapData& map, std::vector<std::string>& problems);
 
-// XSB text of exported stages: for each a "; N" line, a blank line, the rows, an "Author:" line when it has an
-// author, and a blank line. Lines end with LF. A row with no wall or piece on it is written with "-" floors.
+// XSB text of exported stages: the heading as ";" comments (control characters written as \xNN), then for each
+// stage a "; N" line, a blank line, the rows, an "Author:" line when it has an author, and a blank line. Lines
+// end with LF. Rows are written so that import gives back the very board: a row of floor alone is "-", floor
+// that sets the board's width is written "-", and rows above the first wall are joined to it with "|".
 std::string WriteXsb(const std::vector<ExportedStage>& stages, const std::string& heading);
 
-} // namespace stagekit
+} // namespace stagetool

@@ -33,13 +33,17 @@ bool LoadXsb(const std::string& path, CMapData& map)
         return false;
     std::ostringstream text;
     text << in.rdbuf();
-    stagekit::ImportOptions options;
+    stagetool::ImportOptions options;
     options.heading = "benchmark";
     options.fallbackAuthor = "benchmark";
-    const stagekit::ImportResult imported = stagekit::BuildStageFile(stagekit::ParseXsb(text.str()), options);
+    stagetool::XsbCollection collection;
+    std::string error;
+    if (!stagetool::ParseXsb(text.str(), collection, error))
+        return false;
+    const stagetool::ImportResult imported = stagetool::BuildStageFile(collection, options);
     if (!imported.problems.empty() || imported.stages.empty())
         return false;
-    const std::string bytes = stagekit::JoinStageFile(imported.heading, imported.stages, 0, imported.stages.size());
+    const std::string bytes = stagetool::JoinStageFile(imported.heading, imported.stages, 0, imported.stages.size());
     map.LoadMapBytes(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<std::int32_t>(bytes.size()));
     return map.GetStageCount() > 0;
 }

@@ -1,6 +1,8 @@
-// Bounded randomized robustness test: mutated stage files through load, build, moves, the solved test and check.
-// Fixed seeds, so every run feeds the same files; the test build runs it under ASan and UBSan.
+// Bounded randomized robustness test: mutated stage files through load, build, moves, the solved test, check and
+// the XSB round trip, and mutated XSB text through import. Fixed seeds, so every run feeds the same files; the
+// test build runs it under ASan and UBSan.
 #include "tests/fuzz/FuzzCore.h"
+#include "tests/support/StageFile.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +12,7 @@
 namespace {
 
 using fuzzcore::Rng;
-
-std::string CrLf(const std::vector<std::string>& lines)
-{
-    std::string s;
-    for (const auto& line : lines)
-        s += line + "\r\n";
-    return s;
-}
+using testfiles::CrLf;
 
 // Well-formed and nearly well-formed files the mutations start from.
 std::vector<std::string> Seeds()
@@ -56,7 +51,8 @@ std::vector<std::string> Seeds()
 // One random change of the kinds that break stage files in practice.
 void Mutate(std::string& bytes, Rng& rng)
 {
-    static const char kSpecial[] = {'E', '\r', '\n', 'P', '#', '/', '+', '.', 'Q', '*', ' ', '\t', '\x83'};
+    static const char kSpecial[] = {'E', '\r', '\n', 'P', '#', '/', '+', '.', 'Q', '*', ' ', '\t', '\x83',
+                                    '@', '$', '|', '-', '5', ';', ':'}; // the last seven matter to XSB
     const auto at = [&](bool inclusive) {
         const std::size_t n = bytes.size() + (inclusive ? 1 : 0);
         return n ? static_cast<std::size_t>(rng.Below(static_cast<std::uint32_t>(n))) : 0;
@@ -104,19 +100,46 @@ void Mutate(std::string& bytes, Rng& rng)
     }
 }
 
-TEST(BoundedFuzz, MutatedFilesNeverBreakTheModelOrTheChecker)
+// rounds mutated copies of the seeds, each handed to exercise with a number for its random moves.
+template <typename Exercise>
+void MutatedRounds(const std::vector<std::string>& seeds, std::uint64_t seed, int rounds, Exercise exercise)
 {
-    const std::vector<std::string> seeds = Seeds();
-    Rng rng(20240611);
-    constexpr int kRounds = 1000;
-    for (int round = 0; round < kRounds; ++round) {
+    Rng rng(seed);
+    for (int round = 0; round < rounds; ++round) {
         std::string bytes = seeds[rng.Below(static_cast<std::uint32_t>(seeds.size()))];
         const std::uint32_t mutations = 1 + rng.Below(8);
         for (std::uint32_t m = 0; m < mutations; ++m)
             Mutate(bytes, rng);
         SCOPED_TRACE("round " + std::to_string(round));
-        fuzzcore::ExerciseBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), rng.Next());
+        exercise(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), rng.Next());
     }
+}
+
+TEST(BoundedFuzz, MutatedFilesNeverBreakTheModelOrTheChecker)
+{
+    MutatedRounds(Seeds(), 20240611, 1000, [](const unsigned char* data, std::size_t size, std::uint64_t moves) {
+        fuzzcore::ExerciseBytes(data, size, moves);
+        fuzzcore::ExerciseRoundTrip(data, size);
+    });
+}
+
+// XSB texts the mutations start from: comments, titles, authors, run-length rows, "|" rows, blank-row floors.
+std::vector<std::string> XsbSeeds()
+{
+    return {
+        "; a set\nAuthor: Someone\n\n; 1\n'First'\n#####\n#@$.#\n#####\n\n; 2\n####\n#+*#\n#$ #\n#  #\n####\n"
+        "Author: Other\n",
+        "5#|#@$.#|5#\n\n3#-|#@#|3#\nTitle: t\nComment:\nskip\nComment-End:\n",
+        "  ####\r\n###@ #\r\n#  $ #\r\n# .  #\r\n------\r\n######\r\n",
+        "-|#@$.#\n\n@$.|###\n",
+        "\xEF\xBB\xBF####\n#@.#\n####\nAuthor: \xE3\x83\xA2\n",
+    };
+}
+
+TEST(BoundedFuzz, MutatedXsbTextNeverBreaksImport)
+{
+    MutatedRounds(XsbSeeds(), 20240612, 2000,
+                  [](const unsigned char* data, std::size_t size, std::uint64_t) { fuzzcore::ExerciseImport(data, size); });
 }
 
 TEST(BoundedFuzz, BoardsAboveTheLimitAreRefusedNotAllocated)
@@ -130,8 +153,8 @@ TEST(BoundedFuzz, BoardsAboveTheLimitAreRefusedNotAllocated)
     EXPECT_EQ(map.MovePlayer(Direction::Left), MoveResult::Blocked);
     fuzzcore::ExerciseBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 1);
     bool refused = false;
-    for (const auto& problem : stagekit::CheckMap(map))
-        refused = refused || problem.kind == stagekit::ProblemKind::BoardTooLarge;
+    for (const auto& problem : stagetool::CheckMap(map))
+        refused = refused || problem.kind == stagetool::ProblemKind::BoardTooLarge;
     EXPECT_TRUE(refused);
 }
 

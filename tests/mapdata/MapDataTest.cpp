@@ -1,26 +1,22 @@
 // Tests of CMapData: the file as loaded, the boards it builds, and moves and pushes on them.
 #include "mapdata/MapData.h"
+#include "tests/support/StageFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Joins lines with CR LF after each, as a stage file is written.
-std::string CrLf(const std::vector<std::string>& lines)
-{
-    std::string s;
-    for (const auto& line : lines)
-        s += line + "\r\n";
-    return s;
-}
+using testfiles::CrLf;
 
 const std::string kSample = CrLf({"Two sample stages", "E", "/Map team", "#####", "#P+.#", "#####", "E",
                                   "/Map team", "######", "#Q+ .#", "#*   #", "#####", "E"});
@@ -72,12 +68,31 @@ TEST(MapDataLoad, SampleKeepsEveryByteAndCountsStages)
 
 TEST(MapDataLoad, FailuresLeaveTheObjectAsItWas)
 {
+    // A FIFO with no writer would block a plain open for ever; a device would never end. Both are refused at once.
+    const auto fifo = TempPath("fifo");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.string().c_str(), 0600), 0);
     CMapData map;
     Load(map, kSample);
-    EXPECT_EQ(map.LoadMapFile(TempPath("missing.dat").string()), -1);
-    EXPECT_EQ(map.LoadMapFile(std::filesystem::temp_directory_path().string()), -1); // a directory
-    EXPECT_EQ(map.GetLength(), static_cast<int>(kSample.size()));
+    for (const std::string& path : {TempPath("missing.dat").string(), std::filesystem::temp_directory_path().string(),
+                                    fifo.string(), std::string("/dev/zero"), std::string("/dev/null")}) {
+        EXPECT_EQ(map.LoadMapFile(path), -1) << path;
+        EXPECT_EQ(map.GetLength(), static_cast<int>(kSample.size())) << path;
+        EXPECT_EQ(map.GetStageCount(), 2) << path;
+    }
+    std::filesystem::remove(fifo);
+}
+
+TEST(MapDataLoad, AFileLongerThanTheLengthFieldIsRefused)
+{
+    // 2^31 bytes, one past INT32_MAX, as a sparse file that takes no disk.
+    const auto path = TempPath("huge.dat");
+    ASSERT_EQ(std::system(("truncate -s 2147483648 '" + path.string() + "'").c_str()), 0);
+    CMapData map;
+    Load(map, kSample);
+    EXPECT_EQ(map.LoadMapFile(path.string()), -1);
     EXPECT_EQ(map.GetStageCount(), 2);
+    std::filesystem::remove(path);
 }
 
 TEST(MapDataLoad, StageCountFollowsEveryCapitalE)
@@ -180,7 +195,7 @@ TEST(MapDataBuild, RebuildingRestoresTheStartWhateverWasPlayed)
     EXPECT_EQ(map.GetStep(), 0);
 }
 
-// Files outside the format: each build ends in a defined answer and never touches memory it does not own.
+// Files outside the format: each build ends in the answer that names its refusal, and leaves no board to walk.
 TEST(MapDataBuild, MalformedStagesAreRefusedSafely)
 {
     const std::string wide = "P" + std::string(4999, ' ');
@@ -192,32 +207,56 @@ TEST(MapDataBuild, MalformedStagesAreRefusedSafely)
         const char* name;
         std::string bytes;
         int stage;
-        int result;
+        BuildResult result;
+        bool solved; // IsSolved afterwards: true on an empty board, false where a loose box was decoded
     } cases[] = {
-        {"no closing E: the last stage is not counted", CrLf({"E", "/a", "#P#"}), 0, -1},
-        {"next E not at a line start drops the tail", CrLf({"E", "/a", "###", "#P#E", ""}), 0, -1},
-        {"index below the count", kSample, -1, -1},
-        {"index at the count", kSample, 2, -1},
-        {"index far beyond", kSample, 1 << 30, -1},
-        {"no player", CrLf({"E", "/a", "#+.#", "E"}), 0, -1},
-        {"no rows", CrLf({"E", "/a", "E"}), 0, -1},
-        {"LF-only file: no author line", "E\n/a\n#P#\nE\n", 0, -1},
-        {"separator line holding more than E", CrLf({"Ex", "/a", "#P#", "E"}), 0, -1},
-        {"author line running to the end", "E\r\n/abEcd", 0, -1},
-        {"empty LF-only rows", "E\r\n/a\r\n\n\nE", 0, -1},
-        {"board above the cell limit", CrLf(tall), 0, -1},
-        {"a well-formed stage still builds", kSample, 1, 0},
+        {"no closing E: the last stage is not counted", CrLf({"E", "/a", "#P#"}), 0, BuildResult::NoSuchStage, true},
+        {"next E not at a line start drops the tail", CrLf({"E", "/a", "###", "#P#E", ""}), 0, BuildResult::NoPlayer, true},
+        {"index below the count", kSample, -1, BuildResult::NoSuchStage, true},
+        {"index at the count", kSample, 2, BuildResult::NoSuchStage, true},
+        {"index far beyond", kSample, 1 << 30, BuildResult::NoSuchStage, true},
+        {"no player", CrLf({"E", "/a", "#+.#", "E"}), 0, BuildResult::NoPlayer, false},
+        {"no rows", CrLf({"E", "/a", "E"}), 0, BuildResult::NoPlayer, true},
+        {"LF-only file: no author line", "E\n/a\n#P#\nE\n", 0, BuildResult::NoAuthorLine, true},
+        {"separator line holding more than E", CrLf({"Ex", "/a", "#P#", "E"}), 0, BuildResult::NoAuthorLine, true},
+        {"author line running to the end", "E\r\n/abEcd", 0, BuildResult::NoPlayer, true},
+        {"empty LF-only rows", "E\r\n/a\r\n\n\nE", 0, BuildResult::NoPlayer, true},
+        {"board above the cell limit", CrLf(tall), 0, BuildResult::TooLarge, true},
     };
     for (const auto& c : cases) {
         CMapData map;
         Load(map, c.bytes);
-        EXPECT_EQ(map.BuildStage(c.stage), c.result) << c.name;
+        EXPECT_EQ(map.BuildStageResult(c.stage), c.result) << c.name;
+        EXPECT_EQ(map.BuildStage(c.stage), -1) << c.name;
         EXPECT_GE(map.GetCellCount(), 0) << c.name;
-        // Whatever the build answered, moves stay inside the board.
+        // Whatever the build left, no move walks on it: the board holds no player square to move from.
         for (Direction d : {Direction::Up, Direction::Left, Direction::Down, Direction::Right})
-            EXPECT_NE(map.MovePlayer(d), MoveResult::Ignored) << c.name;
-        map.IsSolved();
+            EXPECT_EQ(map.MovePlayer(d), MoveResult::Blocked) << c.name;
+        EXPECT_EQ(map.IsSolved(), c.solved) << c.name;
     }
+}
+
+TEST(MapDataBuild, TheOnePassBuildAgreesWithBuildStage)
+{
+    // A stray E in an author name, a stage without author line and a stage without player among good ones.
+    CMapData map;
+    Load(map, CrLf({"head", "E", "/AbEl", "#P+.#", "E", "/b", "#P#", "E", "#P#", "E", "/c", "# #", "E"}));
+    const std::vector<std::int32_t> positions = map.LocateStages();
+    ASSERT_EQ(positions.size(), 5u);
+    const BuildResult expected[] = {BuildResult::Built, BuildResult::NoAuthorLine, BuildResult::Built,
+                                    BuildResult::NoAuthorLine, BuildResult::NoPlayer};
+    for (std::int32_t n = 0; n < 5; ++n) {
+        EXPECT_EQ(positions[static_cast<std::size_t>(n)], map.LocateStage(n)) << n;
+        EXPECT_EQ(map.BuildStageResult(n), expected[n]) << n;
+        const std::int32_t width = map.GetWidth(), player = map.GetPlayerPos();
+        EXPECT_EQ(map.BuildStageAt(positions[static_cast<std::size_t>(n)]), expected[n]) << n;
+        EXPECT_EQ(map.GetWidth(), width) << n;
+        EXPECT_EQ(map.GetPlayerPos(), player) << n;
+    }
+    CMapData empty;
+    EXPECT_TRUE(empty.LocateStages().empty());
+    Load(empty, "E\r\n");
+    EXPECT_TRUE(empty.LocateStages().empty());
 }
 
 TEST(MapDataBuild, LfOnlyRowsLongerThanTheWidthAreCutAtTheWidth)

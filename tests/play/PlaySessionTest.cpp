@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "res/VirtualKeys.h"
@@ -179,7 +181,7 @@ TEST_F(PlaySessionTest, RefusedFilesAreFatalAndLeaveModeStageAndTotalAsTheyWere)
 {
     struct Case {
         const char* name;
-        std::string bytes; // "<dir>": a folder by that name; "<none>": no file at all
+        std::string bytes; // "<dir>": a folder by that name; "<fifo>": a FIFO nobody writes; "<none>": no file
         std::vector<Effect> effects;
     } cases[] = {
         {"500 stages", testfiles::ManyStages(500), {Notice(IDS_NO_CLEAR_RECORD), Fatal(IDS_STAGE_COUNT_ERROR)}},
@@ -188,6 +190,8 @@ TEST_F(PlaySessionTest, RefusedFilesAreFatalAndLeaveModeStageAndTotalAsTheyWere)
         {"empty file", "", {Notice(IDS_NO_CLEAR_RECORD), Fatal(IDS_STAGE_COUNT_ERROR)}},
         {"missing file", "<none>", {Fatal(IDS_LOAD_ERROR)}},
         {"folder", "<dir>", {Fatal(IDS_LOAD_ERROR)}},
+        // Refused at once: waiting for a writer would hang the game.
+        {"FIFO", "<fifo>", {Fatal(IDS_LOAD_ERROR)}},
         {"first stage without author", "E\r\n#P+.#\r\nE\r\n", {Notice(IDS_NO_CLEAR_RECORD), Fatal(IDS_AUTHOR_ERROR)}},
     };
     int n = 0;
@@ -203,6 +207,8 @@ TEST_F(PlaySessionTest, RefusedFilesAreFatalAndLeaveModeStageAndTotalAsTheyWere)
         const std::string path = dir.Path("refused" + std::to_string(n++) + ".dat");
         if (c.bytes == "<dir>")
             std::filesystem::create_directory(path);
+        else if (c.bytes == "<fifo>")
+            ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
         else if (c.bytes != "<none>")
             testfiles::WriteBytes(path, c.bytes);
         EXPECT_EQ(fresh.OpenFile(path).list, c.effects);

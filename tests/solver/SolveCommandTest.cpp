@@ -1,8 +1,7 @@
 // Tests of the solve command and of check --solve, run in-process through the command table.
-#include "stagetool/Commands.h"
 #include "tests/solver/SolverTestSupport.h"
 #include "tests/support/ToolRun.h"
-#include "stagetool/XsbCommands.h"
+#include "stagetool/CommandFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +13,12 @@ namespace solvertest {
 
 namespace {
 
-const stagekit::CommandSpec kTable[] = {
-    {"play", "FILE STAGE MOVES", 3, 3, "play", &stagekit::PlayCommand},
-    {"check", "FILE [--solve]", 1, 6, "check", &stagekit::CheckCommand},
-    {"solve", "FILE STAGE [options]", 2, 6, "solve", &stagekit::SolveCommand},
-};
+using stagetooltest::ToolRun;
 
-using tooltest::ToolRun;
-
-ToolRun Tool(const std::vector<std::string>& operands) { return tooltest::RunCommands(kTable, operands); }
+ToolRun Tool(const std::vector<std::string>& operands) { return stagetooltest::RunInProcess(operands); }
 
 // A stage file on disk for the life of the object.
-struct StageFileOnDisk : tooltest::TempFile {
+struct StageFileOnDisk : stagetooltest::TempFile {
     explicit StageFileOnDisk(const std::string& bytes) : TempFile(bytes, "morvo_solve") {}
 };
 
@@ -39,7 +32,7 @@ TEST(SolveCommand, PrintsASolutionThatPlayReplaysToSolved)
 {
     const StageFileOnDisk file(kThreeStages);
     const ToolRun run = Tool({"solve", file.Path(), "1"});
-    EXPECT_EQ(run.status, stagekit::kExitOk);
+    EXPECT_EQ(run.status, stagetool::kExitOk);
     EXPECT_EQ(run.err, "");
     // "solution: LETTERS", then the figures.
     std::istringstream lines(run.out);
@@ -53,14 +46,14 @@ TEST(SolveCommand, PrintsASolutionThatPlayReplaysToSolved)
     EXPECT_NE(second.find(" s"), std::string::npos);
 
     const ToolRun play = Tool({"play", file.Path(), "1", moves});
-    EXPECT_EQ(play.status, stagekit::kExitOk);
+    EXPECT_EQ(play.status, stagetool::kExitOk);
     EXPECT_EQ(play.out.substr(play.out.size() - 7), "solved\n");
 }
 
 TEST(SolveCommand, AnswersForAShippedMicrobanStageReplay)
 {
     const ToolRun run = Tool({"solve", Shipped("microban.dat"), "3", "--time-limit", "30"});
-    ASSERT_EQ(run.status, stagekit::kExitOk) << run.out << run.err;
+    ASSERT_EQ(run.status, stagetool::kExitOk) << run.out << run.err;
     const std::string moves = run.out.substr(10, run.out.find('\n') - 10);
     const ToolRun play = Tool({"play", Shipped("microban.dat"), "3", moves});
     EXPECT_EQ(play.out.substr(play.out.size() - 7), "solved\n");
@@ -70,15 +63,15 @@ TEST(SolveCommand, SaysUnsolvableAndGaveUpWithTheirOwnExits)
 {
     const StageFileOnDisk file(kThreeStages);
     const ToolRun lost = Tool({"solve", file.Path(), "2"});
-    EXPECT_EQ(lost.status, stagekit::kExitProblems);
+    EXPECT_EQ(lost.status, stagetool::kExitProblems);
     EXPECT_EQ(lost.out.rfind("unsolvable: no sequence of moves clears this stage\nstates explored ", 0), 0u) << lost.out;
 
     const ToolRun tired = Tool({"solve", Shipped("microban2.dat"), "131", "--time-limit", "0.000001"});
-    EXPECT_EQ(tired.status, stagekit::kExitGaveUp);
+    EXPECT_EQ(tired.status, stagetool::kExitGaveUp);
     EXPECT_EQ(tired.out.rfind("gave up: time limit reached before the search ended\n", 0), 0u) << tired.out;
 
     const ToolRun cramped = Tool({"solve", Shipped("microban2.dat"), "131", "--memory-limit", "1", "--time-limit", "0"});
-    EXPECT_EQ(cramped.status, stagekit::kExitGaveUp);
+    EXPECT_EQ(cramped.status, stagetool::kExitGaveUp);
     EXPECT_EQ(cramped.out.rfind("gave up: memory limit reached", 0), 0u) << cramped.out;
 }
 
@@ -96,14 +89,15 @@ TEST(SolveCommand, RefusesBadOperandsWithOneLine)
          "morvo-stages: solve: --time-limit wants seconds, such as 10 or 2.5 (0 for none)\n"},
         {{"solve", file.Path(), "1", "--memory-limit", "0"},
          "morvo-stages: solve: --memory-limit wants megabytes, from 1 to 1048576\n"},
-        {{"solve", file.Path(), "1", "--fast"}, "morvo-stages: solve: unknown option \"--fast\"\n"},
-        {{"solve", file.Path(), "1", "--time-limit"}, "morvo-stages: solve: option --time-limit needs a value\n"},
-        {{"solve", file.Path(), "1", "2"}, "morvo-stages: solve: expected 2 operands besides the options, got 3\n"},
+        {{"solve", file.Path(), "1", "--fast"},
+         "morvo-stages: solve: unknown option \"--fast\"; morvo-stages solve --help lists them\n"},
+        {{"solve", file.Path(), "1", "--time-limit"}, "morvo-stages: solve: option --time-limit needs a value (S)\n"},
+        {{"solve", file.Path(), "1", "2"}, "morvo-stages: usage: morvo-stages solve FILE STAGE [options]\n"},
         {{"check", file.Path(), "--time-limit", "5"}, "morvo-stages: check: --time-limit and --memory-limit go with --solve\n"},
     };
     for (const Case& c : cases) {
         const ToolRun run = Tool(c.operands);
-        EXPECT_EQ(run.status, stagekit::kExitBadInput) << c.err;
+        EXPECT_EQ(run.status, stagetool::kExitBadInput) << c.err;
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");
     }
@@ -114,7 +108,7 @@ TEST(CheckSolve, AddsAVerdictPerStageAndCountsTheUnsolvable)
     const StageFileOnDisk file(kThreeStages);
     const ToolRun plain = Tool({"check", file.Path()});
     const ToolRun solved = Tool({"check", file.Path(), "--solve", "--time-limit", "20"});
-    EXPECT_EQ(solved.status, stagekit::kExitProblems);
+    EXPECT_EQ(solved.status, stagetool::kExitProblems);
     // The plain report comes first, unchanged but for its closing count.
     const std::string plainBody = plain.out.substr(0, plain.out.rfind("stages "));
     ASSERT_EQ(solved.out.compare(0, plainBody.size(), plainBody), 0) << solved.out;
@@ -139,7 +133,7 @@ TEST(CheckSolve, AddsAVerdictPerStageAndCountsTheUnsolvable)
 TEST(CheckSolve, ACleanFileStaysClean)
 {
     const ToolRun run = Tool({"check", Shipped("morvo.dat"), "--solve"});
-    EXPECT_EQ(run.status, stagekit::kExitOk) << run.out;
+    EXPECT_EQ(run.status, stagetool::kExitOk) << run.out;
     EXPECT_EQ(run.out.substr(run.out.rfind("stages ")), "stages 38, problems 0\n");
 }
 

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-namespace stagetest {
+namespace stagetooltest {
 
 namespace {
 
-using stagekit::ProblemKind;
+using stagetool::ProblemKind;
 
 // A closed stage with a player, a loose box and a goal.
 const std::vector<std::string> kGood = {"#####", "#P+.#", "#####"};
@@ -33,23 +33,23 @@ struct CheckCase {
 // Test names list the case's name rather than its bytes.
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
-std::vector<stagekit::Problem> Check(const std::string& bytes)
+std::vector<stagetool::Problem> Check(const std::string& bytes)
 {
     CMapData map;
     map.LoadMapBytes(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<std::int32_t>(bytes.size()));
-    return stagekit::CheckMap(map);
+    return stagetool::CheckMap(map);
 }
 
 class CheckProblems : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckProblems, ReportsExactlyTheseProblems)
 {
-    const std::vector<stagekit::Problem> problems = Check(GetParam().bytes);
+    const std::vector<stagetool::Problem> problems = Check(GetParam().bytes);
     std::vector<ProblemKind> kinds;
     std::vector<std::string> lines;
     for (const auto& problem : problems) {
         kinds.push_back(problem.kind);
-        lines.push_back(stagekit::FormatProblem(problem));
+        lines.push_back(stagetool::FormatProblem(problem));
     }
     EXPECT_EQ(lines, GetParam().lines);
     EXPECT_EQ(kinds, GetParam().kinds);
@@ -57,14 +57,6 @@ TEST_P(CheckProblems, ReportsExactlyTheseProblems)
 
 const char* const kAuthorError = "; the game finds no \"/\" 3 bytes after the \"E\" and stops with an author error";
 const char* const kShift = ", and every later stage is numbered one higher";
-
-std::string ManyStages(int count)
-{
-    std::vector<std::string> lines{"E"};
-    for (int i = 0; i < count; ++i)
-        lines = Join({lines, {"/a"}, kGood, {"E"}});
-    return CrLf(lines);
-}
 
 INSTANTIATE_TEST_SUITE_P(
     OneFilePerProblem, CheckProblems,
@@ -231,10 +223,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "stage 1 line 6: missing closing \"E\" after stage 1, the last one: the game does not count "
                    "stage 1 and never shows it"}},
         CheckCase{"TooManyStages",
-                  ManyStages(500),
+                  testfiles::ManyStages(500),
                   {ProblemKind::StageCount},
                   {"file: stage count 500 is outside 1 .. 499: the game refuses the file"}},
-        CheckCase{"MostStagesTheGameTakes", ManyStages(499), {}, {}}),
+        CheckCase{"MostStagesTheGameTakes", testfiles::ManyStages(499), {}, {}}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 TEST(CheckCommand, ExitStatusTellsCleanFromProblems)
@@ -271,6 +263,78 @@ TEST(CheckCommand, EveryProblemOfAStageIsReported)
                                                ProblemKind::WalkOff, ProblemKind::SkippedBytes}));
 }
 
+// A closed room of width x height cells with the player and one box beside its goal.
+std::string Room(int width, int height)
+{
+    std::vector<std::string> rows{std::string(static_cast<std::size_t>(width), '#')};
+    for (int r = 1; r + 1 < height; ++r)
+        rows.push_back("#" + std::string(static_cast<std::size_t>(width - 2), ' ') + "#");
+    rows.push_back(rows.front());
+    rows[1].replace(1, 3, "P+.");
+    return testfiles::StageFile({{rows, "a"}});
+}
+
+TEST(CheckCommand, WarnsOfWindowsLargerThanTheScreen)
+{
+    // 40 x 3 cells need 1344 x 320 pixels; 39 x 31 cells need 1312 x 1056: under 1920 x 1080 both, but not both
+    // under 1280 x 1024.
+    const TempFile wide(Room(40, 3)), tall(Room(39, 31)), fits(Room(38, 30));
+    struct Case {
+        const TempFile& file;
+        std::vector<std::string> options;
+        std::string warning; // empty: none
+    } cases[] = {
+        {wide, {}, ""},
+        {wide, {"--screen", "1280x1024"},
+         "stage 1 line 4: warning: the board is 40 x 3 cells and needs a window of 1344 x 320 pixels, larger than a "
+         "1280 x 1024 screen"},
+        {tall, {"--screen", "1280x1024"},
+         "stage 1 line 4: warning: the board is 39 x 31 cells and needs a window of 1312 x 1056 pixels, larger than a "
+         "1280 x 1024 screen"},
+        {tall, {"--screen", "1312x1056"}, ""},
+        {fits, {"--screen", "1280x1024"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> operands{"check", c.file.Path()};
+        operands.insert(operands.end(), c.options.begin(), c.options.end());
+        const ToolRun run = RunInProcess(operands);
+        // A warning is no problem: the file is still clean.
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(run.out, c.warning.empty() ? "stages 1, problems 0\n" : c.warning + "\nstages 1, problems 0, warnings 1\n");
+    }
+    for (const char* bad : {"1280", "x1024", "1280x", "0x1024", "1280x1024x2", "-5x7", "12.5x7"}) {
+        const ToolRun run = RunInProcess({"check", wide.Path(), "--screen", bad});
+        EXPECT_EQ(run.status, 2) << bad;
+        EXPECT_EQ(run.err, "morvo-stages: check: --screen wants the screen's size in pixels as WxH, such as 1280x1024\n");
+    }
+}
+
+TEST(CheckCommand, NamesTheShippedStagesTooLargeForACommonScreen)
+{
+    const ToolRun run = RunExecutable({"check", std::string(MORVO_SOURCE_DIR) + "/stages/microban2.dat"});
+    EXPECT_EQ(run.status, 0);
+    std::vector<std::string> warnings;
+    for (const std::string& line : Lines(run.out))
+        if (line.find(": warning: ") != std::string::npos)
+            warnings.push_back(line.substr(0, line.find(" line ")) + line.substr(line.find(" needs a window of ")));
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "stage 133 needs a window of 1152 x 1152 pixels, larger than a 1920 x 1080 screen",
+                            "stage 134 needs a window of 1248 x 1248 pixels, larger than a 1920 x 1080 screen",
+                            "stage 135 needs a window of 1568 x 1376 pixels, larger than a 1920 x 1080 screen"}));
+}
+
+TEST(CheckCommand, ABoardNoWindowCanShowIsAProblem)
+{
+    // 1100 cells across need 35264 pixels: past the widest window a window system makes. The game builds the
+    // board (it is within the cell limit) but stops with its author error when it fits the window.
+    const auto problems = Check(Room(1100, 3));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].kind, ProblemKind::WindowTooLarge);
+    EXPECT_EQ(stagetool::FormatProblem(problems[0]),
+              "stage 1 line 4: the board is 1100 x 3 cells, too large for any window the game can make: the game "
+              "stops with an author error");
+}
+
 } // namespace
 
-} // namespace stagetest
+} // namespace stagetooltest

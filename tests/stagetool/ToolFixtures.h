@@ -1,43 +1,34 @@
-// Helpers shared by the morvo-stages tests: stage files written to temporary paths, and runs of the tool.
+// Helpers shared by the morvo-stages tests: the sample stage file, and runs of the built executable.
 #pragma once
 
+#include "tests/support/StageFile.h"
 #include "tests/support/ToolRun.h"
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace stagetest {
+namespace stagetooltest {
 
-// Joins lines with CR LF after each, as a stage file is written.
-inline std::string CrLf(const std::vector<std::string>& lines)
-{
-    std::string s;
-    for (const auto& line : lines)
-        s += line + "\r\n";
-    return s;
-}
+using testfiles::CrLf;
 
-inline const std::string kSample = CrLf({"Two sample stages", "E", "/Map team", "#####", "#P+.#", "#####", "E",
-                                         "/Map team", "######", "#Q+ .#", "#*   #", "#####", "E"});
-
-using tooltest::ReadAll;
-using tooltest::TempFile;
-using tooltest::ToolRun;
-
-// Runs the command table in-process, as main does.
-ToolRun RunInProcess(const std::vector<std::string>& operands);
+// Two stages by "Map team": the one-push room, and a room whose last row is one cell short.
+inline const std::string kSample =
+    testfiles::StageFile({{{"#####", "#P+.#", "#####"}, "Map team"}, {{"######", "#Q+ .#", "#*   #", "#####"}, "Map team"}},
+                         "Two sample stages");
 
 // Runs the built morvo-stages with the given arguments.
-inline ToolRun RunExecutable(const std::vector<std::string>& args) { return tooltest::RunExecutable(MORVO_STAGES_EXE, args); }
+inline ToolRun RunExecutable(const std::vector<std::string>& args) { return RunExecutable(MORVO_STAGES_EXE, args); }
 
-inline std::vector<std::string> Lines(const std::string& text)
+// The morvo-stages executable for a shell command line.
+inline std::string Exe() { return ShellQuote(MORVO_STAGES_EXE); }
+
+// The operands with every "@" replaced by path.
+inline std::vector<std::string> WithPath(std::vector<std::string> operands, const std::string& path)
 {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    for (auto& operand : operands)
+        if (operand == "@")
+            operand = path;
+    return operands;
 }
 
-} // namespace stagetest
+} // namespace stagetooltest

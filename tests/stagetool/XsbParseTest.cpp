@@ -5,8 +5,15 @@
 
 namespace {
 
-using stagekit::ParseXsb;
-using stagekit::XsbCollection;
+using stagetool::XsbCollection;
+
+XsbCollection ParseXsb(const std::string& text)
+{
+    XsbCollection collection;
+    std::string error;
+    EXPECT_TRUE(stagetool::ParseXsb(text, collection, error)) << error;
+    return collection;
+}
 
 struct RowCase {
     const char* name;
@@ -25,7 +32,9 @@ const RowCase kRowCases[] = {
     {"RunLengthOfFloorAndManyDigits", "12#\n#@2-$3 .#\n12#\n", {"############", "#@  $   .#", "############"}},
     {"RunLengthRowsJoinedByBar", "4#|#@.#|#$ #|4#\n", {"####", "#@.#", "#$ #", "####"}},
     {"ByteOrderMarkSkipped", "\xEF\xBB\xBF###\n#@#\n###\n", {"###", "#@#", "###"}},
-    {"RowOfFloorAloneInside", "#####\n#@$.#\n-----\n#####\n", {"#####", "#@$.#", "", "#####"}},
+    // Floor written as "-" or "_" stays at a row's end: it may set the board's width. Spaces there are cut.
+    {"RowOfFloorAloneInside", "#####\n#@$.#\n-----\n#####\n", {"#####", "#@$.#", "     ", "#####"}},
+    {"TrailingDashesKept", "####-\n#@.#_\n####  \n", {"#### ", "#@.# ", "####"}},
     {"LeadingSpacesKept", "  ###\n###@#\n#$. #\n#####\n", {"  ###", "###@#", "#$. #", "#####"}},
 };
 
@@ -108,22 +117,22 @@ TEST(XsbParse, TextWithoutWallsIsNoLevel)
 }
 
 // Import of one collection with default options.
-stagekit::ImportResult Build(const std::string& text, const std::string& fallback = "Me")
+stagetool::ImportResult Build(const std::string& text, const std::string& fallback = "Me")
 {
-    stagekit::ImportOptions options;
+    stagetool::ImportOptions options;
     options.heading = "from test.xsb";
     options.fallbackAuthor = fallback;
-    return stagekit::BuildStageFile(ParseXsb(text), options);
+    return stagetool::BuildStageFile(ParseXsb(text), options);
 }
 
 TEST(XsbImport, WritesTheGamesCharactersWithCrLf)
 {
-    const stagekit::ImportResult r = Build("#######\n#+$.* #\n#-_  $#\n#######\n");
+    const stagetool::ImportResult r = Build("#######\n#+$.* #\n#-_  $#\n#######\n");
     ASSERT_TRUE(r.problems.empty());
     EXPECT_EQ(r.heading, "from test.xsb");
     ASSERT_EQ(r.stages.size(), 1u);
     EXPECT_EQ(r.stages[0], "E\r\n/Me\r\n#######\r\n#Q+.* #\r\n#    +#\r\n#######\r\n");
-    EXPECT_EQ(stagekit::JoinStageFile(r.heading, r.stages, 0, 1), "from test.xsb\r\n" + r.stages[0] + "E\r\n");
+    EXPECT_EQ(stagetool::JoinStageFile(r.heading, r.stages, 0, 1), "from test.xsb\r\n" + r.stages[0] + "E\r\n");
 }
 
 TEST(XsbImport, TheAuthorComesFromTheLevelThenTheCollectionThenTheOption)
@@ -170,7 +179,7 @@ class XsbRefusals : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(XsbRefusals, NameTheLevelAndWriteNothingForIt)
 {
     const std::string good = "\n\n####\n#@.#\n####\n";
-    const stagekit::ImportResult r = Build(GetParam().text + good);
+    const stagetool::ImportResult r = Build(GetParam().text + good);
     ASSERT_EQ(r.problems.size(), 1u);
     EXPECT_EQ(r.problems[0], GetParam().problem);
     ASSERT_EQ(r.stages.size(), 1u); // the good level after it is still built
@@ -182,20 +191,20 @@ INSTANTIATE_TEST_SUITE_P(Table, XsbRefusals, ::testing::ValuesIn(kRefusals),
 
 TEST(XsbImport, FullWidthEReplacesEveryCapitalE)
 {
-    stagekit::ImportOptions options;
+    stagetool::ImportOptions options;
     options.fallbackAuthor = "EvE";
     options.fullWidthE = true;
-    const stagekit::ImportResult r = stagekit::BuildStageFile(ParseXsb("###\n#@#\n###\n"), options);
+    const stagetool::ImportResult r = stagetool::BuildStageFile(ParseXsb("###\n#@#\n###\n"), options);
     ASSERT_TRUE(r.problems.empty());
     EXPECT_EQ(r.stages[0].substr(0, 11), "E\r\n/\x82\x64v\x82\x64\r\n");
 }
 
 TEST(XsbImport, HeadingsNeverHoldTheSeparator)
 {
-    EXPECT_EQ(stagekit::SafeHeading("EASY Levels from EXAMPLE.xsb"), "eASY Levels from eXAMPLe.xsb");
-    EXPECT_EQ(stagekit::SafeHeading("two\r\nlines"), "two  lines");
-    EXPECT_EQ(stagekit::SafeHeading("モルヴォ"), "\x83\x82\x83\x8B\x83\x94\x83\x48");
-    EXPECT_EQ(stagekit::SafeHeading("a\xE3\x83\xBB" "b\xF0\x9F\x90\xB1"), "a?b?");
+    EXPECT_EQ(stagetool::SafeHeading("EASY Levels from EXAMPLE.xsb"), "eASY Levels from eXAMPLe.xsb");
+    EXPECT_EQ(stagetool::SafeHeading("two\r\nlines"), "two  lines");
+    EXPECT_EQ(stagetool::SafeHeading("モルヴォ"), "\x83\x82\x83\x8B\x83\x94\x83\x48");
+    EXPECT_EQ(stagetool::SafeHeading("a\xE3\x83\xBB" "b\xF0\x9F\x90\xB1"), "a?b?");
 }
 
 } // namespace

@@ -1,20 +1,11 @@
-// Tests of the count, dump and play commands, the shared command frame, and the executable's exits.
-#include "stagetool/Commands.h"
-#include "mapdata/MoveLetters.h"
+// Tests of the count, dump and play commands, in-process and through the executable, and their refusals.
 #include "tests/stagetool/ToolFixtures.h"
 
 #include <gtest/gtest.h>
 
-namespace stagetest {
+namespace stagetooltest {
 
 namespace {
-
-const stagekit::CommandSpec kTable[] = {
-    {"count", "FILE", 1, 1, "count", &stagekit::CountCommand},
-    {"dump", "FILE STAGE", 2, 2, "dump", &stagekit::DumpCommand},
-    {"play", "FILE STAGE MOVES", 3, 3, "play", &stagekit::PlayCommand},
-    {"check", "FILE", 1, 1, "check", &stagekit::CheckCommand},
-};
 
 const std::string kDumpStage1 = "stage 1 width 5 height 3 cells 15 player 6 facing 0 step 0\n"
                                 "author 4d6170207465616d0d\n"
@@ -30,18 +21,7 @@ const std::string kDumpStage2 = "stage 2 width 6 height 4 cells 24 player 7 faci
 
 } // namespace
 
-ToolRun RunInProcess(const std::vector<std::string>& operands) { return tooltest::RunCommands(kTable, operands); }
-
 namespace {
-
-// The operands with every "@" replaced by path.
-std::vector<std::string> WithPath(std::vector<std::string> operands, const std::string& path)
-{
-    for (auto& operand : operands)
-        if (operand == "@")
-            operand = path;
-    return operands;
-}
 
 // Each case runs both in-process and through the built executable, which must agree exactly.
 struct OutputCase {
@@ -115,6 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "6/2 6/3 6/3 6/3 6/4\n"
                    "not solved\n"},
         OutputCase{"PlayEmptyMoveString", {"play", "@", "1", ""}, kDumpStage1 + "not solved\n"},
+        // The picture sits beside the numbers, floor shown as "-" so that the short row's end can be seen.
+        OutputCase{"DumpPicture",
+                   {"dump", "@", "2", "--picture"},
+                   "stage 2 width 6 height 4 cells 24 player 7 facing 0 step 0\n"
+                   "author 4d6170207465616d0d\n"
+                   "6/2 6/3 6/3 6/3 6/3 6/4   ######\n"
+                   "6/5 3/0 4/0 0/0 1/0 6/5   #+$-.#\n"
+                   "6/7 5/0 0/0 0/0 0/0 6/7   #*---#\n"
+                   "6/2 6/3 6/3 6/3 6/4 0/0   #####-\n"},
         // Walking back onto the goal restores PlayerOnGoal; the box stays pushed, so not solved.
         OutputCase{"PlayLeavesAndReturns",
                    {"play", "@", "2", "rlR"},
@@ -199,16 +188,18 @@ TEST_P(BadInput, OneLineOnStandardErrorAndStatus2)
 }
 
 const std::string kMissing = "/nonexistent/morvo/none.dat";
+const std::string kNoFile = "\": No such file or directory";
 
 INSTANTIATE_TEST_SUITE_P(
     Exits, BadInput,
     ::testing::Values(
-        BadCase{"CountUnreadable", {"count", kMissing}, "", "morvo-stages: count: cannot read \"" + kMissing + "\""},
-        BadCase{"DumpUnreadable", {"dump", kMissing, "1"}, "", "morvo-stages: dump: cannot read \"" + kMissing + "\""},
+        BadCase{"CountUnreadable", {"count", kMissing}, "", "morvo-stages: count: cannot read \"" + kMissing + kNoFile},
+        BadCase{"DumpUnreadable", {"dump", kMissing, "1"}, "", "morvo-stages: dump: cannot read \"" + kMissing + kNoFile},
         BadCase{"PlayUnreadable", {"play", kMissing, "1", "r"}, "",
-                "morvo-stages: play: cannot read \"" + kMissing + "\""},
-        BadCase{"CheckUnreadable", {"check", kMissing}, "", "morvo-stages: check: cannot read \"" + kMissing + "\""},
-        BadCase{"DirectoryIsUnreadable", {"dump", "/tmp", "1"}, "", "morvo-stages: dump: cannot read \"/tmp\""},
+                "morvo-stages: play: cannot read \"" + kMissing + kNoFile},
+        BadCase{"CheckUnreadable", {"check", kMissing}, "", "morvo-stages: check: cannot read \"" + kMissing + kNoFile},
+        BadCase{"DirectoryIsUnreadable", {"dump", "/tmp", "1"}, "",
+                "morvo-stages: dump: cannot read \"/tmp\": it is a folder"},
         BadCase{"StageZero", {"dump", "@", "0"}, kSample,
                 "morvo-stages: dump: stage 0 is out of range: the file has stages 1 to 2"},
         BadCase{"StagePastTheEnd", {"dump", "@", "3"}, kSample,
@@ -230,87 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "the game stops with an author error"},
         BadCase{"StageWithoutPlayer", {"play", "@", "1", "r"}, "E\r\n/a\r\n# #\r\nE\r\n",
                 "morvo-stages: play: stage 1 cannot be built: no player (\"P\" or \"Q\") on the board"},
-        BadCase{"WrongOperandCount", {"dump", "@"}, kSample, "morvo-stages: usage: morvo-stages dump FILE STAGE"},
+        BadCase{"WrongOperandCount", {"dump", "@"}, kSample,
+                "morvo-stages: usage: morvo-stages dump FILE STAGE [options]"},
         BadCase{"TooManyOperands", {"count", "@", "1"}, kSample, "morvo-stages: usage: morvo-stages count FILE"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
-
-TEST(CommandFrame, NoOrUnknownCommandPrintsUsageOnStandardError)
-{
-    for (const std::vector<std::string>& operands : {std::vector<std::string>{}, std::vector<std::string>{"frobnicate"}}) {
-        const ToolRun run = RunExecutable(operands);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out, "");
-        // Every command of the executable's table is listed.
-        for (const char* usage : {"morvo-stages count FILE", "morvo-stages dump FILE STAGE",
-                                  "morvo-stages play FILE STAGE MOVES", "morvo-stages check FILE"})
-            EXPECT_NE(run.err.find(usage), std::string::npos) << usage;
-    }
-    EXPECT_NE(RunExecutable({"frobnicate"}).err.find("unknown command \"frobnicate\""), std::string::npos);
-}
-
-TEST(CommandFrame, HelpGoesToStandardOutput)
-{
-    const ToolRun run = RunExecutable({"--help"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("morvo-stages check FILE"), std::string::npos);
-    EXPECT_EQ(run.err, "");
-}
-
-TEST(CommandFrame, ANewRowIsAllANewCommandNeeds)
-{
-    // A command added as one table row gets dispatch, operand checks and the shared helpers.
-    static std::string seen;
-    const stagekit::CommandSpec table[] = {
-        {"echo", "WORD", 1, 2, "echo", [](const stagekit::CommandArgs& args) {
-             seen = args.Command() + ":" + args.Operand(0);
-             args.Out() << args.Operand(0) << '\n';
-             return stagekit::kExitOk;
-         }}};
-    std::ostringstream out, err;
-    EXPECT_EQ(stagekit::RunTool(table, 1, {"t", "echo", "hi"}, {out, err}), 0);
-    EXPECT_EQ(out.str(), "hi\n");
-    EXPECT_EQ(seen, "echo:hi");
-    EXPECT_EQ(stagekit::RunTool(table, 1, {"t", "echo"}, {out, err}), 2);
-    EXPECT_EQ(stagekit::RunTool(table, 1, {"t", "echo", "a", "b", "c"}, {out, err}), 2);
-}
-
-TEST(Parsing, MovesAcceptFourLettersInEitherCase)
-{
-    std::vector<Direction> moves;
-    std::string error;
-    ASSERT_TRUE(ParseMoves("uDlR", moves, error));
-    EXPECT_EQ(moves, (std::vector<Direction>{Direction::Up, Direction::Down, Direction::Left, Direction::Right}));
-    for (const char* bad : {"x", "ur ", "u1", "\xff"}) {
-        EXPECT_FALSE(ParseMoves(bad, moves, error)) << bad;
-        EXPECT_NE(error.find("bad move letter"), std::string::npos);
-    }
-}
-
-TEST(Parsing, NumbersAreDigitsOnlyAndFitAnInt)
-{
-    struct Case {
-        const char* text;
-        bool ok;
-        std::int32_t value;
-    };
-    for (const Case& c : {Case{"1", true, 1}, Case{"007", true, 7}, Case{"2147483647", true, 2147483647},
-                          Case{"2147483648", false, 0}, Case{"", false, 0}, Case{"+1", false, 0},
-                          Case{" 1", false, 0}, Case{"1.0", false, 0}, Case{"99999999999999999999", false, 0}}) {
-        std::int32_t value = -5;
-        EXPECT_EQ(stagekit::ParseNumber(c.text, value), c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(value, c.value) << c.text;
-        }
-    }
-}
-
-TEST(Parsing, HexAndPrintableForms)
-{
-    EXPECT_EQ(stagekit::HexBytes(std::string("\x00\x0d\xff" "Az", 5)), "000dff417a");
-    EXPECT_EQ(stagekit::HexBytes(""), "");
-    const unsigned char bytes[] = {'a', ' ', '\t', '\\', 0x83, '~'};
-    EXPECT_EQ(stagekit::Printable(bytes, sizeof bytes), "a \\x09\\x5c\\x83~");
-}
 
 TEST(Robustness, TheExecutableSurvivesArbitraryBytes)
 {
@@ -336,4 +250,4 @@ TEST(Robustness, TheExecutableSurvivesArbitraryBytes)
 
 } // namespace
 
-} // namespace stagetest
+} // namespace stagetooltest
