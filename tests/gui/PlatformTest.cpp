@@ -13,7 +13,7 @@
 #include "res/InstallDirs.h"
 #include "res/Resources.h"
 #include "platform/Services.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TempFiles.h"
 #include "res/ResourceIds.h"
 
 namespace {

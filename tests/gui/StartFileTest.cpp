@@ -12,7 +12,7 @@
 #include "app/MorvoApp.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/StageFile.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TempFiles.h"
 
 namespace {
 

@@ -12,7 +12,7 @@ namespace {
 
 using testfiles::ReadAll;
 using testfiles::TempDir;
-using testfiles::WriteAll;
+using testfiles::WriteBytes;
 
 mode_t ModeOf(const std::string& path)
 {
@@ -23,8 +23,8 @@ mode_t ModeOf(const std::string& path)
 TEST(OutputFile, EachKindOfPathUnderEachRule)
 {
     const TempDir dir;
-    WriteAll(dir.Path("file"), "x");
-    WriteAll(dir.Path("locked"), "x");
+    WriteBytes(dir.Path("file"), "x");
+    WriteBytes(dir.Path("locked"), "x");
     ::chmod(dir.Path("locked").c_str(), 0444);
     std::filesystem::create_symlink(dir.Path("file"), dir.Path("link"));
     ASSERT_EQ(::mkfifo(dir.Path("fifo").c_str(), 0600), 0);
@@ -66,7 +66,7 @@ TEST(OutputFile, EachKindOfPathUnderEachRule)
 TEST(OutputFile, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask)
 {
     const TempDir dir;
-    WriteAll(dir.Path("private"), "old");
+    WriteBytes(dir.Path("private"), "old");
     ::chmod(dir.Path("private").c_str(), 0600);
     std::string error;
     ASSERT_TRUE(io::WriteWholeFile(dir.Path("private"), "new", error)) << error;
@@ -82,7 +82,7 @@ TEST(OutputFile, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask)
 TEST(OutputFile, SeveralFilesAreWrittenAllOrNone)
 {
     const TempDir dir;
-    WriteAll(dir.Path("a"), "old a");
+    WriteBytes(dir.Path("a"), "old a");
     // The second file's folder does not exist, so it cannot be prepared: the first is not replaced either.
     std::string error;
     const std::vector<std::string> paths{dir.Path("a"), dir.Path("missing/b")};

@@ -14,7 +14,7 @@
 namespace {
 
 using testfiles::TempDir;
-using testfiles::WriteAll;
+using testfiles::WriteBytes;
 
 io::InputRules Rules(std::uint64_t maxBytes, bool truncate = false, bool streams = false)
 {
@@ -28,7 +28,7 @@ io::InputRules Rules(std::uint64_t maxBytes, bool truncate = false, bool streams
 TEST(ReadFile, ReadsARegularFileWithinItsLimit)
 {
     const TempDir dir;
-    WriteAll(dir.Path("f"), "twelve bytes");
+    WriteBytes(dir.Path("f"), "twelve bytes");
     struct Case {
         const char* name;
         io::InputRules rules;
@@ -84,7 +84,7 @@ TEST(ReadFile, RefusesWhatIsNoFileWithoutBlocking)
 TEST(ReadFile, LinksAreReadThroughOnlyWhenTheRulesFollowThem)
 {
     const TempDir dir;
-    WriteAll(dir.Path("target"), "linked");
+    WriteBytes(dir.Path("target"), "linked");
     ASSERT_EQ(::symlink(dir.Path("target").c_str(), dir.Path("link").c_str()), 0);
     ASSERT_EQ(::symlink(dir.Path("nowhere").c_str(), dir.Path("dangling").c_str()), 0);
     io::InputRules noFollow = Rules(100);

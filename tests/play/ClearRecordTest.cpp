@@ -7,7 +7,7 @@
 #include "io/SmallFile.h"
 #include "play/ClearRecord.h"
 #include "tests/support/Refusals.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TempFiles.h"
 
 #include <sys/stat.h>
 

@@ -15,7 +15,7 @@
 #include "res/VirtualKeys.h"
 #include "res/ResourceIds.h"
 #include "tests/support/StageFile.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TempFiles.h"
 
 // Effects print as a readable list in failure messages.
 std::ostream& operator<<(std::ostream& os, const Effect& e)

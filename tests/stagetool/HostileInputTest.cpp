@@ -71,7 +71,7 @@ TEST_F(HostileInput, RunLengthRowsThatExpandPastTheGameAreRefusedUnexpanded)
     std::string huge;
     for (int i = 0; i < 20000; ++i)
         huge += "100000#";
-    WriteAll(P("rle.xsb"), huge + "\n#@.#\n");
+    WriteBytes(P("rle.xsb"), huge + "\n#@.#\n");
     const ToolRun one = RunInProcess({"import", P("rle.xsb")});
     EXPECT_EQ(one.status, 1);
     EXPECT_EQ(one.err, "morvo-stages: import: level 1 (line 1): the board is larger than the game builds (4194304 "
@@ -85,14 +85,14 @@ TEST_F(HostileInput, RunLengthRowsThatExpandPastTheGameAreRefusedUnexpanded)
             many += "99999#";
         many += "\n#@.#\n\n";
     }
-    WriteAll(P("many.xsb"), many);
+    WriteBytes(P("many.xsb"), many);
     const ToolRun all = RunInProcess({"import", P("many.xsb")});
     EXPECT_EQ(all.status, 2);
     EXPECT_EQ(all.err, "morvo-stages: import: cannot import \"" + P("many.xsb") +
                            "\": its levels' rows take more than 134217728 bytes once expanded, the limit of one "
                            "import; split the file\n");
     // A line of row breaks alone is as much a row as any: it counts against the same limit.
-    WriteAll(P("bars.xsb"), "#@." + std::string(8u << 20, '|') + "\n");
+    WriteBytes(P("bars.xsb"), "#@." + std::string(8u << 20, '|') + "\n");
     const ToolRun bars = RunInProcess({"import", P("bars.xsb")});
     EXPECT_EQ(bars.status, 2);
     EXPECT_NE(bars.err.find("take more than 134217728 bytes"), std::string::npos) << bars.err;
@@ -101,7 +101,7 @@ TEST_F(HostileInput, RunLengthRowsThatExpandPastTheGameAreRefusedUnexpanded)
 
 TEST_F(HostileInput, PipesAndFifosAreReadLikeFilesAndNeverWaitedFor)
 {
-    WriteAll(P("s.dat"), kSample);
+    WriteBytes(P("s.dat"), kSample);
     // Every .dat command and import take a pipe alike, and see in it what they see in the file.
     for (const std::vector<std::string>& words : {std::vector<std::string>{"count"}, {"check"}, {"dump", "1"}}) {
         std::vector<std::string> fileArgs{words[0], P("s.dat")};
@@ -133,13 +133,13 @@ TEST_F(HostileInput, ManySeparatorsExportInOnePass)
 {
     // 100,000 separators and nothing else; then 40,000 good stages. Every stage is visited once, not located
     // from the start of the file each time.
-    WriteAll(P("seps.dat"), std::string(100000, 'E'));
+    WriteBytes(P("seps.dat"), std::string(100000, 'E'));
     const ToolRun seps = RunInProcess({"export", P("seps.dat"), "-o", P("seps.xsb")});
     EXPECT_EQ(seps.status, 1);
     EXPECT_EQ(Lines(seps.err).size(), 100000u);
     EXPECT_EQ(Lines(seps.err).back(), "morvo-stages: export: nothing written: none of the 99999 stages can be exported");
 
-    WriteAll(P("many.dat"), testfiles::ManyStages(40000));
+    WriteBytes(P("many.dat"), testfiles::ManyStages(40000));
     const ToolRun many = RunInProcess({"export", P("many.dat"), "-o", P("many.xsb")});
     EXPECT_EQ(many.status, 0) << many.err.substr(0, 200);
     EXPECT_EQ(many.out, "wrote " + P("many.xsb") + ": 40000 stages\n");

@@ -28,8 +28,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.Made());
-        WriteAll(P("in.dat"), kSample);
-        WriteAll(P("in.xsb"), kLevels);
+        WriteBytes(P("in.dat"), kSample);
+        WriteBytes(P("in.xsb"), kLevels);
     }
     std::string P(const std::string& name) const { return dir_.Path(name); }
     TempDir dir_;
@@ -67,9 +67,9 @@ TEST_F(Outputs, AFifoIsWrittenIntoWhenReadAndRefusedWhenNot)
 
 TEST_F(Outputs, SymlinksAndReadOnlyFilesAreRefusedUnlessForced)
 {
-    WriteAll(P("target.xsb"), "target");
+    WriteBytes(P("target.xsb"), "target");
     std::filesystem::create_symlink(P("target.xsb"), P("link.xsb"));
-    WriteAll(P("locked.dat"), "locked");
+    WriteBytes(P("locked.dat"), "locked");
     ::chmod(P("locked.dat").c_str(), 0444);
     struct Case {
         std::vector<std::string> operands;
@@ -102,15 +102,15 @@ TEST_F(Outputs, SymlinksAndReadOnlyFilesAreRefusedUnlessForced)
 
 TEST_F(Outputs, ReplacingKeepsTheModeAndExportAsksBeforeReplacing)
 {
-    WriteAll(P("private.dat"), "old");
+    WriteBytes(P("private.dat"), "old");
     ::chmod(P("private.dat").c_str(), 0600);
     EXPECT_EQ(RunInProcess({"import", P("in.xsb"), "-o", P("private.dat"), "--author", "A"}).status, 0);
     EXPECT_EQ(ModeOf(P("private.dat")) & 07777, 0600u);
 
-    WriteAll(P("mine.xsb"), "my own work");
+    WriteBytes(P("mine.xsb"), "my own work");
     ::chmod(P("mine.xsb").c_str(), 0640);
     // The default output, FILE.xsb, exists too: export asks for --force either way.
-    WriteAll(P("in.xsb"), "levels");
+    WriteBytes(P("in.xsb"), "levels");
     for (const std::vector<std::string>& operands :
          {std::vector<std::string>{"export", P("in.dat"), "-o", P("mine.xsb")}, std::vector<std::string>{"export", P("in.dat")}}) {
         const ToolRun refused = RunInProcess(operands);
@@ -131,7 +131,7 @@ TEST_F(Outputs, TheInputIsNeverAnOutputHoweverSpelled)
     std::string many;
     for (int i = 0; i < 600; ++i)
         many += "####\n#@.#\n####\n\n";
-    WriteAll(P("x-1.xsb"), many);
+    WriteBytes(P("x-1.xsb"), many);
     ::link(P("in.dat").c_str(), P("hard.dat").c_str());
     std::filesystem::create_symlink(P("in.dat"), P("soft.xsb"));
     const std::string dotted = dir_.Dir().string() + "/./in.dat";
@@ -164,8 +164,8 @@ TEST_F(Outputs, SplitWritesEveryPartOrNone)
         text += "####\n#@.#\n####\n\n";
     for (int i = 0; i < 201; ++i)
         text += "#" + std::string(100, '-') + "#\n#@.#\n####\n\n";
-    WriteAll(P("big.xsb"), text);
-    WriteAll(P("out-1.dat"), "old part 1");
+    WriteBytes(P("big.xsb"), text);
+    WriteBytes(P("out-1.dat"), "old part 1");
     // A writer past 40 blocks of 512 bytes gets EFBIG (the signal is ignored), as on a full disk.
     const ToolRun run = RunShell("trap '' XFSZ; ulimit -f 40; " + Exe() + " import " + ShellQuote(P("big.xsb")) +
                                  " --split --author A -o " + ShellQuote(P("out.dat")));
@@ -192,7 +192,7 @@ TEST_F(Outputs, AReadOnlyFolderRefusesRootToo)
     // A read-only bind mount in a private mount namespace stops root as it stops anyone.
     const std::string ro = P("ro");
     std::filesystem::create_directory(ro);
-    WriteAll(ro + "/old.dat", "old");
+    WriteBytes(ro + "/old.dat", "old");
     const ToolRun probe = RunShell("unshare -m true");
     if (probe.status != 0)
         GTEST_SKIP() << "no private mount namespace here (unshare -m needs root): " << probe.err;

@@ -80,9 +80,9 @@ TEST(ToolDocs, CompletionOffersWhatTheTableSays)
 {
     const TempDir dir;
     ASSERT_TRUE(dir.Made());
-    WriteAll(dir.Path("a.dat"), "");
-    WriteAll(dir.Path("b.xsb"), "");
-    WriteAll(dir.Path("c.txt"), "");
+    WriteBytes(dir.Path("a.dat"), "");
+    WriteBytes(dir.Path("b.xsb"), "");
+    WriteBytes(dir.Path("c.txt"), "");
     std::filesystem::create_directory(dir.Path("sub"));
     const std::string d = dir.Dir().string();
     using V = std::vector<std::string>;

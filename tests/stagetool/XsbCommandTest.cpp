@@ -32,7 +32,7 @@ const std::string kTwoLevels = "; 1\n\n#####\n#@$.#\n#####\n\n; 2\n\n######\n#+$
 
 TEST_F(XsbFiles, ImportWritesTheStageFileTheGameOpens)
 {
-    WriteAll(Path("two.xsb"), kTwoLevels);
+    WriteBytes(Path("two.xsb"), kTwoLevels);
     const ToolRun run = Tool({"import", P("two.xsb"), "--author", "Somebody"});
     EXPECT_EQ(run.status, stagetool::kExitOk) << run.err;
     EXPECT_EQ(run.out, "wrote " + P("two.dat") + ": 2 stages\n");
@@ -51,7 +51,7 @@ TEST_F(XsbFiles, ImportWritesTheStageFileTheGameOpens)
 
 TEST_F(XsbFiles, ImportPutsTheCreditInTheHeading)
 {
-    WriteAll(Path("Easy.xsb"), kTwoLevels);
+    WriteBytes(Path("Easy.xsb"), kTwoLevels);
     const ToolRun run = Tool({"import", P("Easy.xsb"), "-o", P("out.dat"), "--credit", "Everything by Eve"});
     ASSERT_EQ(run.status, stagetool::kExitOk) << run.err;
     const std::string bytes = ReadAll(Path("out.dat"));
@@ -63,8 +63,8 @@ TEST_F(XsbFiles, ImportPutsTheCreditInTheHeading)
 
 TEST_F(XsbFiles, ARefusedImportWritesNothingAndKeepsTheOldFile)
 {
-    WriteAll(Path("bad.xsb"), "####\n#@.#\n####\n\n'Lonely'\n####\n#$.#\n####\n\n####\n#@@#\n####\n");
-    WriteAll(Path("bad.dat"), "old contents");
+    WriteBytes(Path("bad.xsb"), "####\n#@.#\n####\n\n'Lonely'\n####\n#$.#\n####\n\n####\n#@@#\n####\n");
+    WriteBytes(Path("bad.dat"), "old contents");
     const ToolRun run = Tool({"import", P("bad.xsb")});
     EXPECT_EQ(run.status, stagetool::kExitProblems);
     EXPECT_EQ(run.out, "");
@@ -83,9 +83,9 @@ TEST_F(XsbFiles, ARefusedImportWritesNothingAndKeepsTheOldFile)
 
 TEST_F(XsbFiles, ImportRefusesBadCommandLinesAndFiles)
 {
-    WriteAll(Path("words.xsb"), "no levels here\n");
-    WriteAll(Path("same.dat"), "####\n#@.#\n####\n");
-    WriteAll(Path("ok.xsb"), kTwoLevels);
+    WriteBytes(Path("words.xsb"), "no levels here\n");
+    WriteBytes(Path("same.dat"), "####\n#@.#\n####\n");
+    WriteBytes(Path("ok.xsb"), kTwoLevels);
     struct Case {
         std::vector<std::string> operands;
         std::string err;
@@ -127,7 +127,7 @@ TEST_F(XsbFiles, MoreThan499StagesAreRefusedOrSplit)
     std::string text;
     for (int i = 0; i < 1000; ++i)
         text += "####\n#@.#\n####\n\n";
-    WriteAll(Path("many.xsb"), text);
+    WriteBytes(Path("many.xsb"), text);
     const ToolRun refused = Tool({"import", P("many.xsb")});
     EXPECT_EQ(refused.status, stagetool::kExitProblems);
     EXPECT_EQ(refused.err, "morvo-stages: import: nothing written: 1000 stages, but the game opens at most 499 stages "
@@ -151,7 +151,7 @@ TEST_F(XsbFiles, MoreThan499StagesAreRefusedOrSplit)
 
 TEST_F(XsbFiles, ExportWritesNumbersAuthorsAndTheHeadingAsComments)
 {
-    WriteAll(Path("sample.dat"), "Two sample stages\r\nE\r\n/Map team\r\n#####\r\n#P+.#\r\n#####\r\nE\r\n"
+    WriteBytes(Path("sample.dat"), "Two sample stages\r\nE\r\n/Map team\r\n#####\r\n#P+.#\r\n#####\r\nE\r\n"
                                  "/\x83\x82\x83\x8B\x83\x94\x83\x48\r\n######\r\n#Q+ .#\r\n#*   #\r\n      \r\n"
                                  "# ## #\r\n#####\r\n\r\nE\r\n");
     const ToolRun run = Tool({"export", P("sample.dat")});
@@ -172,14 +172,14 @@ TEST_F(XsbFiles, ExportWritesNumbersAuthorsAndTheHeadingAsComments)
 TEST_F(XsbFiles, ExportNamesStagesTheGameCannotOpen)
 {
     // Stage 2's separator line ends with LF only, so no "/" stands 3 bytes after its "E".
-    WriteAll(Path("lf.dat"), "h\r\nE\r\n/A\r\n###\r\n#P#\r\n###\r\nE\n/B\r\n###\r\nE\r\n");
+    WriteBytes(Path("lf.dat"), "h\r\nE\r\n/A\r\n###\r\n#P#\r\n###\r\nE\n/B\r\n###\r\nE\r\n");
     const ToolRun run = Tool({"export", P("lf.dat"), "-o", P("lf.xsb")});
     EXPECT_EQ(run.status, stagetool::kExitProblems);
     EXPECT_EQ(run.err, "morvo-stages: export: stage 2: no author line (no \"/\" 3 bytes after its \"E\"); the game "
                        "cannot open it\n");
     EXPECT_EQ(ReadAll(Path("lf.xsb")), "; h\n; exported from lf.dat by morvo-stages\n\n; 1\n\n###\n#@#\n###\nAuthor: A\n\n");
 
-    WriteAll(Path("none.dat"), "no separator at all");
+    WriteBytes(Path("none.dat"), "no separator at all");
     const ToolRun empty = Tool({"export", P("none.dat")});
     EXPECT_EQ(empty.status, stagetool::kExitBadInput);
     EXPECT_EQ(empty.err, "morvo-stages: export: \"" + P("none.dat") + "\" holds no stages\n");
@@ -344,7 +344,7 @@ TEST_P(XsbLossy, ExportLeavesItOutAndCheckWarns)
     const std::string good = testfiles::StageFile({testfiles::kPushRight});
     // The lossy stage first, then a good one, so that the file is still exported.
     const std::string bytes = GetParam().bytes.substr(0, GetParam().bytes.rfind("E\r\n")) + good.substr(good.find("E\r\n"));
-    WriteAll(dir.Path("in.dat"), bytes);
+    WriteBytes(dir.Path("in.dat"), bytes);
     const ToolRun run = RunInProcess({"export", dir.Path("in.dat"), "-o", dir.Path("out.xsb")});
     EXPECT_EQ(run.status, stagetool::kExitProblems);
     EXPECT_EQ(run.err, "morvo-stages: export: " + GetParam().exportError + "\n");
@@ -366,7 +366,7 @@ TEST_F(XsbFiles, ASeparatorInsideAnAuthorNameStaysOutOfTheXsb)
     // Found by fuzzing: the game reads a name up to its line end, so stage 1's name holds the 0x45 of "ウ"
     // (CP932 83 45), which also starts stage 2. Import refuses such a name, so export must not write it.
     const std::string bytes = OneStage({"#####", "#P+.#", "#####"}, "\x83\x45\x83\x8b");
-    WriteAll(Path("sep.dat"), bytes);
+    WriteBytes(Path("sep.dat"), bytes);
     const ToolRun run = Tool({"export", P("sep.dat"), "-o", "-"});
     EXPECT_EQ(run.status, stagetool::kExitProblems);
     EXPECT_EQ(run.err, "morvo-stages: export: stage 1: the author name holds the byte 0x45, a separator, which import "
@@ -379,7 +379,7 @@ TEST_F(XsbFiles, ASeparatorInsideAnAuthorNameStaysOutOfTheXsb)
 
 TEST_F(XsbFiles, ExportWritesNothingWhenNoStageCanBeExported)
 {
-    WriteAll(Path("open.dat"), OneStage({"P+.", "   "}));
+    WriteBytes(Path("open.dat"), OneStage({"P+.", "   "}));
     for (const char* output : {"open.xsb", "-"}) {
         const ToolRun run = Tool({"export", P("open.dat"), "-o", output == std::string("-") ? "-" : P(output)});
         EXPECT_EQ(run.status, stagetool::kExitProblems);
@@ -392,7 +392,7 @@ TEST_F(XsbFiles, ExportWritesNothingWhenNoStageCanBeExported)
 TEST_F(XsbFiles, ControlCharactersNeverReachTheTerminalOrTheXsb)
 {
     // An author from the file with an escape sequence: named escaped in import's refusal.
-    WriteAll(Path("esc.xsb"), "####\n#@.#\n####\nAuthor: x\x1b[31mred\n\n'Ti\x07tle'\n####\n#@@#\n####\n");
+    WriteBytes(Path("esc.xsb"), "####\n#@.#\n####\nAuthor: x\x1b[31mred\n\n'Ti\x07tle'\n####\n#@@#\n####\n");
     const ToolRun in = Tool({"import", P("esc.xsb")});
     EXPECT_EQ(in.status, stagetool::kExitProblems);
     EXPECT_EQ(in.err, "morvo-stages: import: level 1 (line 1): the author name \"x\\x1b[31mred\" holds a control "
@@ -401,7 +401,7 @@ TEST_F(XsbFiles, ControlCharactersNeverReachTheTerminalOrTheXsb)
                       "morvo-stages: import: nothing written: 2 of 2 levels cannot be written (--skip-bad writes the "
                       "others)\n");
     // A heading with control characters: written as \xNN in the XSB's comments.
-    WriteAll(Path("head.dat"), "Bell\x07 and \x1b[2J\r\n" + testfiles::StageFile({testfiles::kPushRight}, "second"));
+    WriteBytes(Path("head.dat"), "Bell\x07 and \x1b[2J\r\n" + testfiles::StageFile({testfiles::kPushRight}, "second"));
     const ToolRun out = Tool({"export", P("head.dat"), "-o", "-"});
     EXPECT_EQ(out.status, stagetool::kExitOk) << out.err;
     EXPECT_EQ(out.out.rfind("; Bell\\x07 and \\x1b[2J\n", 0), 0u) << out.out;
@@ -411,7 +411,7 @@ TEST_F(XsbFiles, ControlCharactersNeverReachTheTerminalOrTheXsb)
 
 TEST_F(XsbFiles, ImportWarnsOfEmptyAuthorsAndALeftBehindCredit)
 {
-    WriteAll(Path("credited.xsb"), "; Levels by Some Body, shared freely\n;\n; 1\n####\n#@.#\n####\n\n####\n#@.#\n####\n");
+    WriteBytes(Path("credited.xsb"), "; Levels by Some Body, shared freely\n;\n; 1\n####\n#@.#\n####\n\n####\n#@.#\n####\n");
     const ToolRun bare = Tool({"import", P("credited.xsb"), "-o", P("a.dat")});
     EXPECT_EQ(bare.status, stagetool::kExitOk) << bare.err;
     EXPECT_EQ(bare.err, "morvo-stages: import: warning: 2 stages get an empty author name (no Author: line and no "

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/OffscreenPlatform.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TempFiles.h"
 
 int main(int argc, char** argv)
 {

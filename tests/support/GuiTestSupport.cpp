@@ -8,7 +8,7 @@
 #include <QMenuBar>
 
 #include "res/ResourceIds.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TempFiles.h"
 
 namespace guitest {
 

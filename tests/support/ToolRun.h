@@ -37,7 +37,7 @@ inline ToolRun RunInProcess(const std::vector<std::string>& operands)
 using testfiles::ReadAll;
 using testfiles::TempDir;
 using testfiles::TempFile;
-using testfiles::WriteAll;
+using testfiles::WriteBytes;
 
 // Quotes one argument for /bin/sh.
 inline std::string ShellQuote(const std::string& arg)

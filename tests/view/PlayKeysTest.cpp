@@ -11,7 +11,7 @@
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/StageFile.h"
 #include "tests/support/Refusals.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TempFiles.h"
 #include "platform/Folders.h"
 
 namespace {

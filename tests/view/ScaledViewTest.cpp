@@ -14,7 +14,7 @@
 #include "platform/FrameWnd.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/StageFile.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TempFiles.h"
 #include "tests/view/WindowPixels.h"
 
 namespace {
