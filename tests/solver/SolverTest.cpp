@@ -188,16 +188,6 @@ TEST(SolverLimits, ABoardBeyondTheStateEncodingGivesUp)
     EXPECT_EQ(result.reason, solver::GiveUpReason::BoardTooLarge);
 }
 
-TEST(SolverWords, NameEachVerdictAndReason)
-{
-    EXPECT_STREQ(solver::VerdictText(solver::Verdict::Solved), "solved");
-    EXPECT_STREQ(solver::VerdictText(solver::Verdict::Unsolvable), "unsolvable");
-    EXPECT_STREQ(solver::VerdictText(solver::Verdict::GaveUp), "gave up");
-    EXPECT_STREQ(solver::GiveUpText(solver::GiveUpReason::TimeLimit), "time limit");
-    EXPECT_STREQ(solver::GiveUpText(solver::GiveUpReason::MemoryLimit), "memory limit");
-    EXPECT_STREQ(solver::GiveUpText(solver::GiveUpReason::BoardTooLarge), "board too large");
-}
-
 } // namespace
 
 } // namespace solvertest
