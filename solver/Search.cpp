@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace solver {
@@ -26,7 +27,7 @@ constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 constexpr std::int64_t kBoundWeight = 5;
 // Pushes a goal filled before the goals it shuts off counts as, in the bound's terms.
 constexpr std::int64_t kEarlyFillCost = 4;
-// The second search's charge for each detour, in pushes, and the share of the time the first search gets.
+// The second search's charge for each detour, in pushes, and the share of the turns the first search gets.
 constexpr std::int64_t kDetourCost = 5;
 constexpr double kFirstShare = 0.5;
 
@@ -203,19 +204,25 @@ public:
         newRow_.resize(goalCount_);
     }
 
-    void Run();
+    // Stores the start; true when that alone settles the verdict (or memory runs out).
+    bool Start();
+    // Expands up to `count` positions, or fewer if the clock passes `until` seconds after the start; true when
+    // the search is over, false when it can go on later.
+    bool Step(double until, std::uint64_t count);
+    // Bytes held by a search kept alive beside this one; both count against the same memory bound.
+    void ShareMemory(std::size_t otherBytes) { otherBytes_ = otherBytes; }
+    std::size_t OwnBytes() const
+    {
+        return staticBytes_ + prover_.Bytes() + nodes_.Bytes() + boxes_.Bytes() + table_.capacity() * sizeof(Slot) +
+               open_.Bytes() + macros_.capacity() * sizeof(macros_[0]) + macroNodes_.capacity() * sizeof(macroNodes_[0]);
+    }
 
 private:
     double Elapsed() const
     {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
-    bool OutOfTime() const { return limits_.seconds > 0 && Elapsed() > limits_.seconds; }
-    std::size_t Bytes() const
-    {
-        return staticBytes_ + prover_.Bytes() + nodes_.Bytes() + boxes_.Bytes() + table_.capacity() * sizeof(Slot) +
-               open_.Bytes() + macros_.capacity() * sizeof(macros_[0]) + macroNodes_.capacity() * sizeof(macroNodes_[0]);
-    }
+    std::size_t Bytes() const { return OwnBytes() + otherBytes_; }
     void NoteBytes() { result_.peakBytes = std::max(result_.peakBytes, Bytes()); }
     void GiveUp(GiveUpReason reason)
     {
@@ -284,6 +291,7 @@ private:
     std::size_t goalCount_;
     std::chrono::steady_clock::time_point start_;
     std::size_t staticBytes_ = 0;
+    std::size_t otherBytes_ = 0;
 
     std::vector<std::uint64_t> boxKey_, playerKey_;
     std::vector<std::uint8_t> box_;   // boxes of the position being expanded
@@ -328,6 +336,7 @@ private:
     std::size_t parentRegions_ = 0; // parts of the expanded position's floor
     std::size_t knownRegions_ = 0;  // parts of the child's floor when known without counting; 0 if not
     std::uint8_t cellRegions_ = 0;  // parts of the floor counted by the last Cell
+    std::vector<Square> parentBoxes_; // boxes of the expanded position
 };
 
 Square Search::Flood(std::int32_t sq)
@@ -582,7 +591,7 @@ bool Search::GrowTable()
     return true;
 }
 
-void Search::Run()
+bool Search::Start()
 {
     const SolverBoard& b = board_;
     staticBytes_ = b.DistanceBytes() + static_cast<std::size_t>(b.Squares()) * 64 + cost_.size() * 8;
@@ -596,22 +605,22 @@ void Search::Run()
         bool offGoal = false;
         if ((b.IsDead(sq) && !b.IsGoal(sq)) || (Frozen(sq, offGoal) && offGoal)) {
             result_.verdict = Verdict::Unsolvable;
-            return;
+            return true;
         }
     }
     const Square startPlayer = Flood(b.Player());
     const std::int64_t startBound = Bound(boxes.data(), startPlayer);
     if (startBound >= Assignment::kForbidden) {
         result_.verdict = Verdict::Unsolvable;
-        return;
+        return true;
     }
     if (startBound == 0) {
         result_.verdict = Verdict::Solved; // every box already stands on a goal
-        return;
+        return true;
     }
     if (!GrowTable()) {
         GiveUp(GiveUpReason::MemoryLimit);
-        return;
+        return true;
     }
 
     {
@@ -635,17 +644,22 @@ void Search::Run()
     }
     for (const Square sq : boxes)
         box_[sq] = 0;
+    parentBoxes_.resize(boxCount_);
+    return false;
+}
 
-    std::vector<Square> parentBoxes(boxCount_);
-    std::vector<Square> child(boxCount_);
+bool Search::Step(double until, std::uint64_t count)
+{
+    const SolverBoard& b = board_;
+    std::vector<Square>& parentBoxes = parentBoxes_;
     std::uint32_t id = 0;
     // With as many goals as boxes a child's bound is one row away from the parent's: solve the parent once.
     const bool square = goalCount_ == boxCount_;
-    while (open_.Pop(id)) {
-        if (OutOfTime()) {
-            GiveUp(GiveUpReason::TimeLimit);
-            return;
-        }
+    for (std::uint64_t done = 0;; ++done) {
+        if (done == count || Elapsed() > until)
+            return false;
+        if (!open_.Pop(id))
+            break;
         ++result_.explored;
         const Node parent = *nodes_.At(id);
         std::copy(boxes_.At(id), boxes_.At(id) + boxCount_, parentBoxes.begin());
@@ -703,10 +717,11 @@ void Search::Run()
         for (const Square sq : parentBoxes)
             box_[sq] = 0;
         if (stop)
-            return;
+            return true;
     }
     NoteBytes();
     result_.verdict = Verdict::Unsolvable;
+    return true;
 }
 
 std::size_t Search::Regions()
@@ -971,29 +986,62 @@ void Search::Reconstruct(std::uint32_t last)
 void RunSearch(const SolverBoard& board, const Limits& limits, std::chrono::steady_clock::time_point started,
                Result& result)
 {
-    // Two searches take turns on the time: first one led by the bound alone; if time runs out, a fresh one
-    // that also charges for detours, which finds packing orders the first walks past.
-    if (limits.seconds <= 0) {
-        Search search(board, limits, started, 0, result);
-        search.Run();
-        return;
-    }
-    Limits first = limits;
-    first.seconds = limits.seconds * kFirstShare;
-    {
-        Search search(board, first, started, 0, result);
-        search.Run();
-    }
-    if (result.verdict != Verdict::GaveUp || result.reason != GiveUpReason::TimeLimit)
-        return;
+    // Two searches take turns on the time: one led by the bound alone, and one that also charges for detours,
+    // which finds packing orders the first walks past. Either one's answer or proof ends both.
+    const auto elapsed = [started] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
     Result second;
-    {
-        Search search(board, limits, started, kDetourCost, second);
-        search.Run();
+    std::optional<Search> lead;
+    std::optional<Search> detour;
+    lead.emplace(board, limits, started, 0, result);
+    if (lead->Start())
+        return;
+    detour.emplace(board, limits, started, kDetourCost, second);
+    detour->ShareMemory(lead->OwnBytes());
+    if (detour->Start())
+        detour.reset();
+    // Each turn is counted in positions, not seconds, so the searches' course does not hang on the machine's load.
+    std::uint64_t leadUsed = 0;
+    std::uint64_t detourUsed = 0;
+    for (;;) {
+        if (limits.seconds > 0 && elapsed() > limits.seconds) {
+            result.verdict = Verdict::GaveUp;
+            result.reason = GiveUpReason::TimeLimit;
+            break;
+        }
+        // The search further behind its share of the turns so far goes next.
+        const bool leadTurn = lead && (!detour || static_cast<double>(leadUsed) * (1 - kFirstShare) <=
+                                                      static_cast<double>(detourUsed) * kFirstShare);
+        Search& turn = leadTurn ? *lead : *detour;
+        const std::optional<Search>& other = leadTurn ? detour : lead;
+        turn.ShareMemory(other ? other->OwnBytes() : 0);
+        const bool over = turn.Step(limits.seconds > 0 ? limits.seconds : 1e300, kTurnPositions);
+        (leadTurn ? leadUsed : detourUsed) += kTurnPositions;
+        if (!over)
+            continue;
+        const Result& ended = leadTurn ? result : second;
+        if (ended.verdict != Verdict::GaveUp) {
+            if (!leadTurn) {
+                second.explored += result.explored;
+                second.peakBytes = std::max(second.peakBytes, result.peakBytes);
+                result = std::move(second);
+            } else {
+                result.explored += second.explored;
+                result.peakBytes = std::max(result.peakBytes, second.peakBytes);
+            }
+            return;
+        }
+        // Out of memory: the other search goes on alone, with the memory this one held.
+        (leadTurn ? lead : detour).reset();
+        if (!lead && !detour) {
+            result.verdict = Verdict::GaveUp;
+            result.reason = GiveUpReason::MemoryLimit;
+            break;
+        }
     }
-    second.explored += result.explored;
-    second.peakBytes = std::max(second.peakBytes, result.peakBytes);
-    result = std::move(second);
+    result.explored += second.explored;
+    result.peakBytes = std::max(result.peakBytes, second.peakBytes);
 }
 
 } // namespace solver
