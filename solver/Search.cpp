@@ -132,7 +132,10 @@ public:
     {
         if (cell >= cells_.size())
             cells_.resize(cell + 1);
+        // Kept as a running sum: adding up every cell on each call would cost more than the push.
+        bytes_ -= cells_[cell].Bytes();
         cells_[cell].Push(priority, node);
+        bytes_ += cells_[cell].Bytes();
         ++count_;
     }
     bool Pop(std::uint32_t& node)
@@ -147,13 +150,7 @@ public:
             }
         }
     }
-    std::size_t Bytes() const
-    {
-        std::size_t bytes = cells_.capacity() * sizeof(BucketQueue);
-        for (const BucketQueue& q : cells_)
-            bytes += q.Bytes();
-        return bytes;
-    }
+    std::size_t Bytes() const { return bytes_ + cells_.capacity() * sizeof(BucketQueue); }
     // Most that Push(cell, priority, ...) can allocate.
     std::size_t PushBytes(std::size_t cell, std::size_t priority) const
     {
@@ -166,6 +163,7 @@ private:
     std::vector<BucketQueue> cells_;
     std::size_t cursor_ = 0;
     std::size_t count_ = 0;
+    std::size_t bytes_ = 0; // what the cells hold, without the cells array itself
 };
 
 std::uint64_t SplitMix(std::uint64_t& state)
@@ -198,6 +196,8 @@ public:
         border_.assign(n, 0);
         boxIndex_.assign(n, -1);
         childMark_.assign(n, 0);
+        partOf_.assign(n, 0);
+        partQueue_.resize(n);
         queue_.resize(n);
         child_.resize(boxCount_);
         cost_.resize(boxCount_ * goalCount_);
@@ -273,6 +273,17 @@ private:
     bool DeliveryWalk(std::int32_t from, std::int32_t to);
     // Number of separate parts of the free floor, over box_.
     std::size_t Regions();
+    // Which part of the expanded position's floor the free square sq lies in: 0 for the player's, else a label
+    // that stays the same for every square of one part until NewParts. Labels parts only as they are asked for.
+    std::uint32_t PartOf(std::int32_t sq);
+    void NewParts()
+    {
+        if (partNext_ > 0xF0000000u) {
+            std::fill(partOf_.begin(), partOf_.end(), 0);
+            partNext_ = 0;
+        }
+        partBase_ = partNext_;
+    }
     // The open list's cell of the position in box_: how far its packing has come, and how split its floor is.
     std::size_t Cell()
     {
@@ -337,6 +348,10 @@ private:
     std::size_t knownRegions_ = 0;  // parts of the child's floor when known without counting; 0 if not
     std::uint8_t cellRegions_ = 0;  // parts of the floor counted by the last Cell
     std::vector<Square> parentBoxes_; // boxes of the expanded position
+    std::vector<std::uint32_t> partOf_; // labels of PartOf; those up to partBase_ have lapsed
+    std::uint32_t partBase_ = 0;
+    std::uint32_t partNext_ = 0;
+    std::vector<std::int32_t> partQueue_;
 };
 
 Square Search::Flood(std::int32_t sq)
@@ -594,7 +609,7 @@ bool Search::GrowTable()
 bool Search::Start()
 {
     const SolverBoard& b = board_;
-    staticBytes_ = b.DistanceBytes() + static_cast<std::size_t>(b.Squares()) * 64 + cost_.size() * 8;
+    staticBytes_ = b.DistanceBytes() + static_cast<std::size_t>(b.Squares()) * 72 + cost_.size() * 8;
 
     std::vector<Square> boxes(b.Boxes().begin(), b.Boxes().end());
     for (const Square sq : boxes)
@@ -683,6 +698,7 @@ bool Search::Step(double until, std::uint64_t count)
         }
         // Counted when it was stored; past 255 parts, count again.
         parentRegions_ = parent.regions < 255 ? parent.regions : Regions();
+        NewParts();
 
         bool stop = false;
         for (std::size_t k = 0; k < boxCount_ && !stop; ++k) {
@@ -692,19 +708,24 @@ bool Search::Step(double until, std::uint64_t count)
                 if (!reach_[k * 4 + static_cast<std::size_t>(d)] || b.IsWall(to) || HasBox(to) ||
                     b.IsDeadAfterPush(to, d))
                     continue;
+                // The box's old square joins the parts of the floor around it into one.
+                std::uint32_t around[4];
+                std::size_t joined = 0;
+                for (int e = 0; e < 4; ++e) {
+                    const std::int32_t y = from + b.Delta(e);
+                    if (b.IsWall(y) || HasBox(y))
+                        continue;
+                    const std::uint32_t part = PartOf(y);
+                    if (std::find(around, around + joined, part) == around + joined)
+                        around[joined++] = part;
+                }
                 box_[static_cast<std::size_t>(from)] = 0;
                 box_[static_cast<std::size_t>(to)] = 1;
                 bool offGoal = false;
                 const bool lost = Frozen(to, offGoal) && offGoal;
                 const Square player = lost ? Square{0} : ChildLeast(from, to, parent.player);
-                // The floor keeps its parts when the box's old square touched the player's region only and
-                // the new one does not cut the squares around it apart.
-                bool sameParts = !lost && RingJoined(to);
-                for (int e = 0; e < 4 && sameParts; ++e) {
-                    const std::int32_t y = from + b.Delta(e);
-                    sameParts = b.IsWall(y) || (y != to && HasBox(y)) || Reached(y);
-                }
-                knownRegions_ = sameParts ? parentRegions_ : 0;
+                // When the new square does not cut the squares around it apart, that join is the only change.
+                knownRegions_ = !lost && RingJoined(to) ? parentRegions_ + 1 - joined : 0;
                 box_[static_cast<std::size_t>(to)] = 0;
                 box_[static_cast<std::size_t>(from)] = 1;
                 if (!lost)
@@ -722,6 +743,29 @@ bool Search::Step(double until, std::uint64_t count)
     NoteBytes();
     result_.verdict = Verdict::Unsolvable;
     return true;
+}
+
+std::uint32_t Search::PartOf(std::int32_t sq)
+{
+    if (Reached(sq))
+        return 0;
+    if (partOf_[static_cast<std::size_t>(sq)] > partBase_)
+        return partOf_[static_cast<std::size_t>(sq)];
+    const std::uint32_t label = ++partNext_;
+    std::size_t tail = 0;
+    partQueue_[tail++] = sq;
+    partOf_[static_cast<std::size_t>(sq)] = label;
+    for (std::size_t head = 0; head < tail; ++head) {
+        for (int d = 0; d < 4; ++d) {
+            const std::int32_t y = partQueue_[head] + board_.Delta(d);
+            const auto uy = static_cast<std::size_t>(y);
+            if (partOf_[uy] == label || board_.IsWall(y) || box_[uy])
+                continue;
+            partOf_[uy] = label;
+            partQueue_[tail++] = y;
+        }
+    }
+    return label;
 }
 
 std::size_t Search::Regions()
