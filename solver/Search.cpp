@@ -29,7 +29,7 @@ constexpr std::int64_t kBoundWeight = 5;
 constexpr std::int64_t kEarlyFillCost = 4;
 // The second search's charge for each detour, in pushes, and the share of the turns the first search gets.
 constexpr std::int64_t kDetourCost = 5;
-constexpr double kFirstShare = 0.5;
+constexpr double kFirstShare = 0.6;
 
 // One stored position. Its boxes live in a parallel record store.
 struct Node {
