@@ -30,6 +30,8 @@ constexpr std::int64_t kEarlyFillCost = 4;
 // The second search's charge for each detour, in pushes, and the share of the turns the first search gets.
 constexpr std::int64_t kDetourCost = 5;
 constexpr double kFirstShare = 0.6;
+// Positions one search expands in a turn before the other one's turn.
+constexpr std::uint64_t kTurnPositions = 128;
 
 // One stored position. Its boxes live in a parallel record store.
 struct Node {

@@ -5,12 +5,8 @@
 #include "solver/SolverBoard.h"
 
 #include <chrono>
-#include <cstdint>
 
 namespace solver {
-
-// Positions one search expands in a turn before the other one's turn.
-constexpr std::uint64_t kTurnPositions = 128;
 
 // Searches the analysed board within limits, the time counted from started, and fills result: its verdict,
 // reason, moves, explored and peakBytes. A search led by the lower bound and one that also charges for detours
