@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace solver {
@@ -26,9 +27,11 @@ constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 constexpr std::int64_t kBoundWeight = 5;
 // Pushes a goal filled before the goals it shuts off counts as, in the bound's terms.
 constexpr std::int64_t kEarlyFillCost = 4;
-// The second search's charge for each detour, in pushes, and the share of the time the first search gets.
+// The second search's charge for each detour, in pushes, and the share of the turns the first search gets.
 constexpr std::int64_t kDetourCost = 5;
-constexpr double kFirstShare = 0.5;
+constexpr double kFirstShare = 0.6;
+// Positions one search expands in a turn before the other one's turn.
+constexpr std::uint64_t kTurnPositions = 128;
 
 // One stored position. Its boxes live in a parallel record store.
 struct Node {
@@ -131,7 +134,10 @@ public:
     {
         if (cell >= cells_.size())
             cells_.resize(cell + 1);
+        // Kept as a running sum: adding up every cell on each call would cost more than the push.
+        bytes_ -= cells_[cell].Bytes();
         cells_[cell].Push(priority, node);
+        bytes_ += cells_[cell].Bytes();
         ++count_;
     }
     bool Pop(std::uint32_t& node)
@@ -146,13 +152,7 @@ public:
             }
         }
     }
-    std::size_t Bytes() const
-    {
-        std::size_t bytes = cells_.capacity() * sizeof(BucketQueue);
-        for (const BucketQueue& q : cells_)
-            bytes += q.Bytes();
-        return bytes;
-    }
+    std::size_t Bytes() const { return bytes_ + cells_.capacity() * sizeof(BucketQueue); }
     // Most that Push(cell, priority, ...) can allocate.
     std::size_t PushBytes(std::size_t cell, std::size_t priority) const
     {
@@ -165,6 +165,7 @@ private:
     std::vector<BucketQueue> cells_;
     std::size_t cursor_ = 0;
     std::size_t count_ = 0;
+    std::size_t bytes_ = 0; // what the cells hold, without the cells array itself
 };
 
 std::uint64_t SplitMix(std::uint64_t& state)
@@ -197,25 +198,33 @@ public:
         border_.assign(n, 0);
         boxIndex_.assign(n, -1);
         childMark_.assign(n, 0);
+        partOf_.assign(n, 0);
+        partQueue_.resize(n);
         queue_.resize(n);
         child_.resize(boxCount_);
         cost_.resize(boxCount_ * goalCount_);
         newRow_.resize(goalCount_);
     }
 
-    void Run();
+    // Stores the start; true when that alone settles the verdict (or memory runs out).
+    bool Start();
+    // Expands up to `count` positions, or fewer if the clock passes `until` seconds after the start; true when
+    // the search is over, false when it can go on later.
+    bool Step(double until, std::uint64_t count);
+    // Bytes held by a search kept alive beside this one; both count against the same memory bound.
+    void ShareMemory(std::size_t otherBytes) { otherBytes_ = otherBytes; }
+    std::size_t OwnBytes() const
+    {
+        return staticBytes_ + prover_.Bytes() + nodes_.Bytes() + boxes_.Bytes() + table_.capacity() * sizeof(Slot) +
+               open_.Bytes() + macros_.capacity() * sizeof(macros_[0]) + macroNodes_.capacity() * sizeof(macroNodes_[0]);
+    }
 
 private:
     double Elapsed() const
     {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
-    bool OutOfTime() const { return limits_.seconds > 0 && Elapsed() > limits_.seconds; }
-    std::size_t Bytes() const
-    {
-        return staticBytes_ + prover_.Bytes() + nodes_.Bytes() + boxes_.Bytes() + table_.capacity() * sizeof(Slot) +
-               open_.Bytes() + macros_.capacity() * sizeof(macros_[0]) + macroNodes_.capacity() * sizeof(macroNodes_[0]);
-    }
+    std::size_t Bytes() const { return OwnBytes() + otherBytes_; }
     void NoteBytes() { result_.peakBytes = std::max(result_.peakBytes, Bytes()); }
     void GiveUp(GiveUpReason reason)
     {
@@ -266,6 +275,17 @@ private:
     bool DeliveryWalk(std::int32_t from, std::int32_t to);
     // Number of separate parts of the free floor, over box_.
     std::size_t Regions();
+    // Which part of the expanded position's floor the free square sq lies in: 0 for the player's, else a label
+    // that stays the same for every square of one part until NewParts. Labels parts only as they are asked for.
+    std::uint32_t PartOf(std::int32_t sq);
+    void NewParts()
+    {
+        if (partNext_ > 0xF0000000u) {
+            std::fill(partOf_.begin(), partOf_.end(), 0);
+            partNext_ = 0;
+        }
+        partBase_ = partNext_;
+    }
     // The open list's cell of the position in box_: how far its packing has come, and how split its floor is.
     std::size_t Cell()
     {
@@ -284,6 +304,7 @@ private:
     std::size_t goalCount_;
     std::chrono::steady_clock::time_point start_;
     std::size_t staticBytes_ = 0;
+    std::size_t otherBytes_ = 0;
 
     std::vector<std::uint64_t> boxKey_, playerKey_;
     std::vector<std::uint8_t> box_;   // boxes of the position being expanded
@@ -328,6 +349,11 @@ private:
     std::size_t parentRegions_ = 0; // parts of the expanded position's floor
     std::size_t knownRegions_ = 0;  // parts of the child's floor when known without counting; 0 if not
     std::uint8_t cellRegions_ = 0;  // parts of the floor counted by the last Cell
+    std::vector<Square> parentBoxes_; // boxes of the expanded position
+    std::vector<std::uint32_t> partOf_; // labels of PartOf; those up to partBase_ have lapsed
+    std::uint32_t partBase_ = 0;
+    std::uint32_t partNext_ = 0;
+    std::vector<std::int32_t> partQueue_;
 };
 
 Square Search::Flood(std::int32_t sq)
@@ -582,10 +608,10 @@ bool Search::GrowTable()
     return true;
 }
 
-void Search::Run()
+bool Search::Start()
 {
     const SolverBoard& b = board_;
-    staticBytes_ = b.DistanceBytes() + static_cast<std::size_t>(b.Squares()) * 64 + cost_.size() * 8;
+    staticBytes_ = b.DistanceBytes() + static_cast<std::size_t>(b.Squares()) * 72 + cost_.size() * 8;
 
     std::vector<Square> boxes(b.Boxes().begin(), b.Boxes().end());
     for (const Square sq : boxes)
@@ -596,22 +622,22 @@ void Search::Run()
         bool offGoal = false;
         if ((b.IsDead(sq) && !b.IsGoal(sq)) || (Frozen(sq, offGoal) && offGoal)) {
             result_.verdict = Verdict::Unsolvable;
-            return;
+            return true;
         }
     }
     const Square startPlayer = Flood(b.Player());
     const std::int64_t startBound = Bound(boxes.data(), startPlayer);
     if (startBound >= Assignment::kForbidden) {
         result_.verdict = Verdict::Unsolvable;
-        return;
+        return true;
     }
     if (startBound == 0) {
         result_.verdict = Verdict::Solved; // every box already stands on a goal
-        return;
+        return true;
     }
     if (!GrowTable()) {
         GiveUp(GiveUpReason::MemoryLimit);
-        return;
+        return true;
     }
 
     {
@@ -635,17 +661,22 @@ void Search::Run()
     }
     for (const Square sq : boxes)
         box_[sq] = 0;
+    parentBoxes_.resize(boxCount_);
+    return false;
+}
 
-    std::vector<Square> parentBoxes(boxCount_);
-    std::vector<Square> child(boxCount_);
+bool Search::Step(double until, std::uint64_t count)
+{
+    const SolverBoard& b = board_;
+    std::vector<Square>& parentBoxes = parentBoxes_;
     std::uint32_t id = 0;
     // With as many goals as boxes a child's bound is one row away from the parent's: solve the parent once.
     const bool square = goalCount_ == boxCount_;
-    while (open_.Pop(id)) {
-        if (OutOfTime()) {
-            GiveUp(GiveUpReason::TimeLimit);
-            return;
-        }
+    for (std::uint64_t done = 0;; ++done) {
+        if (done == count || Elapsed() > until)
+            return false;
+        if (!open_.Pop(id))
+            break;
         ++result_.explored;
         const Node parent = *nodes_.At(id);
         std::copy(boxes_.At(id), boxes_.At(id) + boxCount_, parentBoxes.begin());
@@ -669,6 +700,7 @@ void Search::Run()
         }
         // Counted when it was stored; past 255 parts, count again.
         parentRegions_ = parent.regions < 255 ? parent.regions : Regions();
+        NewParts();
 
         bool stop = false;
         for (std::size_t k = 0; k < boxCount_ && !stop; ++k) {
@@ -678,19 +710,24 @@ void Search::Run()
                 if (!reach_[k * 4 + static_cast<std::size_t>(d)] || b.IsWall(to) || HasBox(to) ||
                     b.IsDeadAfterPush(to, d))
                     continue;
+                // The box's old square joins the parts of the floor around it into one.
+                std::uint32_t around[4];
+                std::size_t joined = 0;
+                for (int e = 0; e < 4; ++e) {
+                    const std::int32_t y = from + b.Delta(e);
+                    if (b.IsWall(y) || HasBox(y))
+                        continue;
+                    const std::uint32_t part = PartOf(y);
+                    if (std::find(around, around + joined, part) == around + joined)
+                        around[joined++] = part;
+                }
                 box_[static_cast<std::size_t>(from)] = 0;
                 box_[static_cast<std::size_t>(to)] = 1;
                 bool offGoal = false;
                 const bool lost = Frozen(to, offGoal) && offGoal;
                 const Square player = lost ? Square{0} : ChildLeast(from, to, parent.player);
-                // The floor keeps its parts when the box's old square touched the player's region only and
-                // the new one does not cut the squares around it apart.
-                bool sameParts = !lost && RingJoined(to);
-                for (int e = 0; e < 4 && sameParts; ++e) {
-                    const std::int32_t y = from + b.Delta(e);
-                    sameParts = b.IsWall(y) || (y != to && HasBox(y)) || Reached(y);
-                }
-                knownRegions_ = sameParts ? parentRegions_ : 0;
+                // When the new square does not cut the squares around it apart, that join is the only change.
+                knownRegions_ = !lost && RingJoined(to) ? parentRegions_ + 1 - joined : 0;
                 box_[static_cast<std::size_t>(to)] = 0;
                 box_[static_cast<std::size_t>(from)] = 1;
                 if (!lost)
@@ -703,10 +740,34 @@ void Search::Run()
         for (const Square sq : parentBoxes)
             box_[sq] = 0;
         if (stop)
-            return;
+            return true;
     }
     NoteBytes();
     result_.verdict = Verdict::Unsolvable;
+    return true;
+}
+
+std::uint32_t Search::PartOf(std::int32_t sq)
+{
+    if (Reached(sq))
+        return 0;
+    if (partOf_[static_cast<std::size_t>(sq)] > partBase_)
+        return partOf_[static_cast<std::size_t>(sq)];
+    const std::uint32_t label = ++partNext_;
+    std::size_t tail = 0;
+    partQueue_[tail++] = sq;
+    partOf_[static_cast<std::size_t>(sq)] = label;
+    for (std::size_t head = 0; head < tail; ++head) {
+        for (int d = 0; d < 4; ++d) {
+            const std::int32_t y = partQueue_[head] + board_.Delta(d);
+            const auto uy = static_cast<std::size_t>(y);
+            if (partOf_[uy] == label || board_.IsWall(y) || box_[uy])
+                continue;
+            partOf_[uy] = label;
+            partQueue_[tail++] = y;
+        }
+    }
+    return label;
 }
 
 std::size_t Search::Regions()
@@ -971,29 +1032,62 @@ void Search::Reconstruct(std::uint32_t last)
 void RunSearch(const SolverBoard& board, const Limits& limits, std::chrono::steady_clock::time_point started,
                Result& result)
 {
-    // Two searches take turns on the time: first one led by the bound alone; if time runs out, a fresh one
-    // that also charges for detours, which finds packing orders the first walks past.
-    if (limits.seconds <= 0) {
-        Search search(board, limits, started, 0, result);
-        search.Run();
-        return;
-    }
-    Limits first = limits;
-    first.seconds = limits.seconds * kFirstShare;
-    {
-        Search search(board, first, started, 0, result);
-        search.Run();
-    }
-    if (result.verdict != Verdict::GaveUp || result.reason != GiveUpReason::TimeLimit)
-        return;
+    // Two searches take turns on the time: one led by the bound alone, and one that also charges for detours,
+    // which finds packing orders the first walks past. Either one's answer or proof ends both.
+    const auto elapsed = [started] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
     Result second;
-    {
-        Search search(board, limits, started, kDetourCost, second);
-        search.Run();
+    std::optional<Search> lead;
+    std::optional<Search> detour;
+    lead.emplace(board, limits, started, 0, result);
+    if (lead->Start())
+        return;
+    detour.emplace(board, limits, started, kDetourCost, second);
+    detour->ShareMemory(lead->OwnBytes());
+    if (detour->Start())
+        detour.reset();
+    // Each turn is counted in positions, not seconds, so the searches' course does not hang on the machine's load.
+    std::uint64_t leadUsed = 0;
+    std::uint64_t detourUsed = 0;
+    for (;;) {
+        if (limits.seconds > 0 && elapsed() > limits.seconds) {
+            result.verdict = Verdict::GaveUp;
+            result.reason = GiveUpReason::TimeLimit;
+            break;
+        }
+        // The search further behind its share of the turns so far goes next.
+        const bool leadTurn = lead && (!detour || static_cast<double>(leadUsed) * (1 - kFirstShare) <=
+                                                      static_cast<double>(detourUsed) * kFirstShare);
+        Search& turn = leadTurn ? *lead : *detour;
+        const std::optional<Search>& other = leadTurn ? detour : lead;
+        turn.ShareMemory(other ? other->OwnBytes() : 0);
+        const bool over = turn.Step(limits.seconds > 0 ? limits.seconds : 1e300, kTurnPositions);
+        (leadTurn ? leadUsed : detourUsed) += kTurnPositions;
+        if (!over)
+            continue;
+        const Result& ended = leadTurn ? result : second;
+        if (ended.verdict != Verdict::GaveUp) {
+            if (!leadTurn) {
+                second.explored += result.explored;
+                second.peakBytes = std::max(second.peakBytes, result.peakBytes);
+                result = std::move(second);
+            } else {
+                result.explored += second.explored;
+                result.peakBytes = std::max(result.peakBytes, second.peakBytes);
+            }
+            return;
+        }
+        // Out of memory: the other search goes on alone, with the memory this one held.
+        (leadTurn ? lead : detour).reset();
+        if (!lead && !detour) {
+            result.verdict = Verdict::GaveUp;
+            result.reason = GiveUpReason::MemoryLimit;
+            break;
+        }
     }
-    second.explored += result.explored;
-    second.peakBytes = std::max(second.peakBytes, result.peakBytes);
-    result = std::move(second);
+    result.explored += second.explored;
+    result.peakBytes = std::max(result.peakBytes, second.peakBytes);
 }
 
 } // namespace solver

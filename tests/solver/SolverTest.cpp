@@ -175,6 +175,24 @@ TEST(SolverLimits, TheMemoryBoundHoldsAndEndsTheSearch)
     }
 }
 
+// Microban II 124: the search led by the bound alone fills 12 MB without finding the way, while the one that
+// charges for detours needs a few thousand positions. With no time limit the two still take turns, so the
+// second solves it inside the bound.
+TEST(SolverLimits, BothSearchesTakeTurnsWithoutATimeLimit)
+{
+    CMapData map;
+    ASSERT_EQ(map.LoadMapFile(std::string(MORVO_SOURCE_DIR) + "/stages/microban2.dat"), 0);
+    ASSERT_EQ(map.BuildStage(123), 0);
+    solver::Limits limits;
+    limits.seconds = 0;
+    limits.memoryBytes = std::size_t{12} << 20;
+    const solver::Result result = solver::Solve(map, limits);
+    ASSERT_EQ(result.verdict, solver::Verdict::Solved) << solver::GiveUpText(result.reason);
+    EXPECT_LE(result.peakBytes, limits.memoryBytes);
+    std::string why;
+    EXPECT_TRUE(ReplaySolution(map, result.moves, why)) << why;
+}
+
 TEST(SolverLimits, ABoardBeyondTheStateEncodingGivesUp)
 {
     // 300 x 300 squares: more than the 16-bit squares of a stored position can name.
