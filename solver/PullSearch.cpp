@@ -55,9 +55,8 @@ PullSearch::PullSearch(const SolverBoard& board, const Limits& limits, std::chro
 
 std::size_t PullSearch::OwnBytes() const
 {
-    const std::size_t open = open_.capacity() * sizeof(open_[0]) + openBytes_;
     return distance_.capacity() * sizeof(std::uint16_t) + squares_ * 40 + nodes_.capacity() * sizeof(Node) +
-           boxes_.capacity() * sizeof(std::uint16_t) + table_.capacity() * sizeof(std::uint32_t) + open +
+           boxes_.capacity() * sizeof(std::uint16_t) + table_.capacity() * sizeof(std::uint32_t) + open_.Bytes() +
            cost_.capacity() * sizeof(std::int64_t);
 }
 
@@ -112,20 +111,15 @@ bool PullSearch::Add(const Node& node, const std::uint16_t* boxes, std::int64_t 
     if (nodes_.size() == nodes_.capacity())
         grow += (nodes_.capacity() + 1) * sizeof(Node) + (boxes_.capacity() + count_) * sizeof(std::uint16_t);
     const auto priority = static_cast<std::size_t>(node.pulls + bound * kBoundWeight);
-    if (OwnBytes() + otherBytes_ + grow + 64 > limits_.memoryBytes || nodes_.size() >= kNone - 1)
+    grow += open_.PushBytes(priority);
+    if (OwnBytes() + otherBytes_ + grow > limits_.memoryBytes || nodes_.size() >= kNone - 1)
         return false;
     const auto id = static_cast<std::uint32_t>(nodes_.size());
     nodes_.push_back(node);
     boxes_.insert(boxes_.end(), boxes, boxes + count_);
     if (!Insert(id))
         return false;
-    if (priority >= open_.size())
-        open_.resize(priority + 1);
-    std::vector<std::uint32_t>& bucket = open_[priority];
-    const std::size_t before = bucket.capacity();
-    bucket.push_back(id);
-    openBytes_ += (bucket.capacity() - before) * sizeof(std::uint32_t);
-    lowest_ = std::min(lowest_, priority);
+    open_.Push(priority, id);
     result_.peakBytes = std::max(result_.peakBytes, OwnBytes() + otherBytes_);
     return true;
 }
@@ -170,12 +164,9 @@ bool PullSearch::Step(double until, std::uint64_t count)
     for (std::uint64_t done = 0;; ++done) {
         if (done == count || Elapsed() > until)
             return false;
-        while (lowest_ < open_.size() && open_[lowest_].empty())
-            ++lowest_;
-        if (lowest_ == open_.size())
+        std::uint32_t id = 0;
+        if (!open_.Pop(id))
             return true;
-        const std::uint32_t id = open_[lowest_].back();
-        open_[lowest_].pop_back();
         ++result_.explored;
         const Node parent = nodes_[id];
         std::copy(BoxesOf(id), BoxesOf(id) + count_, parentBoxes_.begin());

@@ -4,6 +4,7 @@
 
 #include "solver/Assignment.h"
 #include "solver/Flood.h"
+#include "solver/OpenList.h"
 #include "solver/Pushes.h"
 #include "solver/Solver.h"
 #include "solver/SolverBoard.h"
@@ -83,9 +84,7 @@ private:
     std::vector<Node> nodes_;
     std::vector<std::uint16_t> boxes_;
     std::vector<std::uint32_t> table_;
-    std::vector<std::vector<std::uint32_t>> open_; // a LIFO bucket per priority
-    std::size_t lowest_ = 0;
-    std::size_t openBytes_ = 0; // held by the buckets' arrays
+    BucketQueue open_;
     std::vector<std::int64_t> cost_, newRow_;
     std::vector<std::uint16_t> parentBoxes_, child_;
     Assignment assignment_, parentAssignment_;
