@@ -91,6 +91,34 @@ TEST(PullSearch, FindsAnAnswerExactlyWhenOneExistsOnRandomSmallBoards)
     EXPECT_GT(unsolvable, 20);
 }
 
+// A start square no pull can bring a box to ends the search before it begins; one that can does not.
+TEST(PullSearch, EndsAtOnceWhenNoPullReachesAStartSquare)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        bool over;
+    };
+    const Case cases[] = {
+        {"a box in a corner off the goals", {"#####", "#+ .#", "#P  #", "#####"}, true},
+        {"a box against a wall, its goal along the same wall", {"######", "# + .#", "#P   #", "######"}, false},
+    };
+    for (const Case& c : cases) {
+        CMapData map;
+        ASSERT_TRUE(BuildRows(map, c.rows)) << c.name;
+        solver::SolverBoard board;
+        ASSERT_EQ(board.Build(map.GetCells(), map.GetWidth(), map.GetHeight(), map.GetPlayerPos()),
+                  solver::SolverBoard::BuildResult::Ready)
+            << c.name;
+        board.Analyse();
+        solver::Result result;
+        const solver::Limits limits;
+        solver::PullSearch search(board, limits, std::chrono::steady_clock::now(), result);
+        EXPECT_EQ(search.Start(), c.over) << c.name;
+        EXPECT_NE(result.verdict, solver::Verdict::Unsolvable) << c.name;
+    }
+}
+
 TEST(SpellMoves, WalksToEachPushAndRefusesWhatCannotBeDone)
 {
     // #######
