@@ -226,6 +226,7 @@ void SolverBoard::FindFillOrder()
     // filled before h.
     const auto n = static_cast<std::size_t>(squares_);
     fillBefore_.assign(goals_.size(), {});
+    inRoom_.assign(goals_.size(), 0);
     std::vector<std::uint8_t> full(goals_.size(), 1);
     std::vector<std::uint32_t> mark(n, 0);
     std::uint32_t stamp = 0;
@@ -289,6 +290,7 @@ void SolverBoard::FindFillOrder()
             if (block.size() < kRoomGoals)
                 continue;
             for (const std::int32_t goal : block) {
+                inRoom_[static_cast<std::size_t>(GoalIndex(goal))] = 1;
                 for (int d = 0; d < 4; ++d)
                     besideRoom[static_cast<std::size_t>(goal + delta_[d])] = 1;
             }

@@ -184,6 +184,34 @@ TEST(SolverBoardFillOrder, ABlockOfGoalsWithTwoWaysInFillsOneSideBeforeItsMiddle
     }
 }
 
+TEST(SolverBoardFillOrder, GoalRoomsAreBlocksOfNineGoalsOrMore)
+{
+    // Goals side by side, counted across rows and columns but not corners: nine or more make a goal room (where
+    // the search charges more for a goal filled early); eight, or nine that only touch at corners, do not.
+    struct Case {
+        std::vector<std::string> rows;
+        bool room;
+    };
+    const Case cases[] = {
+        {{"#############", "#  + + + +  #", "#  + + + +  #", "#  +   P    #", "#  .....    #", "#  ....     #",
+          "#############"},
+         true},
+        {{"#############", "#  + + + +  #", "#  + + + +  #", "#      P    #", "#  .....    #", "#  ...      #",
+          "#############"},
+         false},
+        {{"#############", "#  + + + +  #", "#  + + + +  #", "#  +   P    #", "# . . . . . #", "#  . . . .  #",
+          "#############"},
+         false},
+    };
+    for (const Case& one : cases) {
+        Analysed board(one.rows);
+        ASSERT_EQ(board.built, solver::SolverBoard::BuildResult::Ready);
+        ASSERT_FALSE(board.board.Goals().empty());
+        for (std::size_t g = 0; g < board.board.Goals().size(); ++g)
+            EXPECT_EQ(board.board.InGoalRoom(g), one.room) << one.rows[4] << " goal " << g;
+    }
+}
+
 } // namespace
 
 } // namespace solvertest
