@@ -29,6 +29,8 @@ constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 constexpr std::int64_t kBoundWeight = 5;
 // Pushes a goal filled before the goals it shuts off counts as, in the bound's terms.
 constexpr std::int64_t kEarlyFillCost = 4;
+// The same in a goal room, where a goal filled early walls in more of the goals behind it.
+constexpr std::int64_t kEarlyRoomFillCost = 8;
 // The second search's charge for each detour, in pushes, and the share of the turns the first search gets.
 constexpr std::int64_t kDetourCost = 5;
 constexpr double kFirstShare = 0.6;
@@ -487,11 +489,12 @@ std::int64_t Search::EarlyFills(const Square* boxes)
                 break;
             }
         }
-        count += early;
+        if (early)
+            count += board_.InGoalRoom(static_cast<std::size_t>(g)) ? kEarlyRoomFillCost : kEarlyFillCost;
         packed += !early;
     }
     packed_ = packed;
-    return count * kEarlyFillCost;
+    return count;
 }
 
 std::uint32_t Search::Find(std::uint64_t hash, Square player, const Square* boxes) const
