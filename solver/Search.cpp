@@ -6,6 +6,8 @@
 #include "solver/Assignment.h"
 #include "solver/Deadlock.h"
 #include "solver/Flood.h"
+#include "solver/OpenList.h"
+#include "solver/PullSearch.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,9 +29,13 @@ constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 constexpr std::int64_t kBoundWeight = 5;
 // Pushes a goal filled before the goals it shuts off counts as, in the bound's terms.
 constexpr std::int64_t kEarlyFillCost = 4;
+// The same in a goal room, where a goal filled early walls in more of the goals behind it.
+constexpr std::int64_t kEarlyRoomFillCost = 8;
 // The second search's charge for each detour, in pushes, and the share of the turns the first search gets.
 constexpr std::int64_t kDetourCost = 5;
 constexpr double kFirstShare = 0.6;
+// The share of the turns the search that pulls from the goals gets.
+constexpr double kPullShare = 0.2;
 // Positions one search expands in a turn before the other one's turn.
 constexpr std::uint64_t kTurnPositions = 128;
 
@@ -81,93 +87,6 @@ private:
     std::vector<std::unique_ptr<T[]>> blocks_;
 };
 
-// Open list: one LIFO bucket per priority, the lowest first.
-class BucketQueue {
-public:
-    void Push(std::size_t priority, std::uint32_t node)
-    {
-        if (priority >= buckets_.size())
-            buckets_.resize(priority + 1);
-        std::vector<std::uint32_t>& bucket = buckets_[priority];
-        const std::size_t before = bucket.capacity();
-        bucket.push_back(node);
-        bytes_ += (bucket.capacity() - before) * sizeof(std::uint32_t);
-        if (priority < low_)
-            low_ = priority;
-        ++count_;
-    }
-    bool Pop(std::uint32_t& node)
-    {
-        if (count_ == 0)
-            return false;
-        while (buckets_[low_].empty())
-            ++low_;
-        node = buckets_[low_].back();
-        buckets_[low_].pop_back();
-        --count_;
-        return true;
-    }
-    std::size_t Bytes() const { return bytes_ + buckets_.capacity() * sizeof(std::vector<std::uint32_t>); }
-    // Most that Push(priority, ...) can allocate, counting old and new arrays alive together while one grows.
-    std::size_t PushBytes(std::size_t priority) const
-    {
-        std::size_t bytes = 0;
-        if (priority >= buckets_.size())
-            bytes += std::max(buckets_.capacity() * 2, priority + 1) * sizeof(std::vector<std::uint32_t>);
-        else if (buckets_[priority].size() == buckets_[priority].capacity())
-            bytes += std::max<std::size_t>(buckets_[priority].capacity() * 2, 1) * sizeof(std::uint32_t);
-        return bytes;
-    }
-
-private:
-    std::vector<std::vector<std::uint32_t>> buckets_;
-    std::size_t low_ = 0;
-    std::size_t count_ = 0;
-    std::size_t bytes_ = 0;
-};
-
-// Open list split into cells by features of the position; the cells take turns, each giving its best. So a
-// cell whose positions all look good but lead nowhere cannot hold up the others.
-class CellQueue {
-public:
-    void Push(std::size_t cell, std::size_t priority, std::uint32_t node)
-    {
-        if (cell >= cells_.size())
-            cells_.resize(cell + 1);
-        // Kept as a running sum: adding up every cell on each call would cost more than the push.
-        bytes_ -= cells_[cell].Bytes();
-        cells_[cell].Push(priority, node);
-        bytes_ += cells_[cell].Bytes();
-        ++count_;
-    }
-    bool Pop(std::uint32_t& node)
-    {
-        if (count_ == 0)
-            return false;
-        for (;;) {
-            cursor_ = cursor_ + 1 < cells_.size() ? cursor_ + 1 : 0;
-            if (cells_[cursor_].Pop(node)) {
-                --count_;
-                return true;
-            }
-        }
-    }
-    std::size_t Bytes() const { return bytes_ + cells_.capacity() * sizeof(BucketQueue); }
-    // Most that Push(cell, priority, ...) can allocate.
-    std::size_t PushBytes(std::size_t cell, std::size_t priority) const
-    {
-        if (cell < cells_.size())
-            return cells_[cell].PushBytes(priority);
-        return std::max(cells_.capacity() * 2, cell + 1) * sizeof(BucketQueue) + BucketQueue().PushBytes(priority);
-    }
-
-private:
-    std::vector<BucketQueue> cells_;
-    std::size_t cursor_ = 0;
-    std::size_t count_ = 0;
-    std::size_t bytes_ = 0; // what the cells hold, without the cells array itself
-};
-
 std::uint64_t SplitMix(std::uint64_t& state)
 {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -213,6 +132,19 @@ public:
     bool Step(double until, std::uint64_t count);
     // Bytes held by a search kept alive beside this one; both count against the same memory bound.
     void ShareMemory(std::size_t otherBytes) { otherBytes_ = otherBytes; }
+    // Called with each position stored, as PullSearch's; answering true ends the search.
+    void OnStored(PullSearch::Stored stored) { stored_ = std::move(stored); }
+    // The stored position equal to these boxes and player's region, or kNone.
+    std::uint32_t Lookup(const Square* boxes, Square player) const
+    {
+        std::uint64_t hash = playerKey_[player];
+        for (std::size_t i = 0; i < boxCount_; ++i)
+            hash ^= boxKey_[boxes[i]];
+        return Find(hash, player, boxes);
+    }
+    // The pushes that take the start to stored position id.
+    Pushes PushesTo(std::uint32_t id) const;
+    Result& Answer() { return result_; }
     std::size_t OwnBytes() const
     {
         return staticBytes_ + prover_.Bytes() + nodes_.Bytes() + boxes_.Bytes() + table_.capacity() * sizeof(Slot) +
@@ -305,6 +237,7 @@ private:
     std::chrono::steady_clock::time_point start_;
     std::size_t staticBytes_ = 0;
     std::size_t otherBytes_ = 0;
+    PullSearch::Stored stored_;
 
     std::vector<std::uint64_t> boxKey_, playerKey_;
     std::vector<std::uint8_t> box_;   // boxes of the position being expanded
@@ -556,11 +489,12 @@ std::int64_t Search::EarlyFills(const Square* boxes)
                 break;
             }
         }
-        count += early;
+        if (early)
+            count += board_.InGoalRoom(static_cast<std::size_t>(g)) ? kEarlyRoomFillCost : kEarlyFillCost;
         packed += !early;
     }
     packed_ = packed;
-    return count * kEarlyFillCost;
+    return count;
 }
 
 std::uint32_t Search::Find(std::uint64_t hash, Square player, const Square* boxes) const
@@ -955,6 +889,10 @@ bool Search::AddChild(std::uint32_t id, const Node& parent, const std::vector<Sq
         macroNodes_.emplace_back(newId, macro);
     std::copy(child.begin(), child.end(), boxes_.Append());
     Insert(newId);
+    if (stored_ && stored_(child.data(), player, newId)) {
+        NoteBytes();
+        return true;
+    }
     if (bound == 0) {
         NoteBytes();
         Reconstruct(newId);
@@ -969,10 +907,9 @@ bool Search::AddChild(std::uint32_t id, const Node& parent, const std::vector<Sq
     return false;
 }
 
-void Search::Reconstruct(std::uint32_t last)
+Pushes Search::PushesTo(std::uint32_t last) const
 {
-    const SolverBoard& b = board_;
-    std::vector<std::pair<Square, std::uint8_t>> pushes;
+    Pushes pushes;
     for (std::uint32_t id = last; nodes_.At(id)->parent != kNone; id = nodes_.At(id)->parent) {
         const Node* node = nodes_.At(id);
         if (node->direction < 4) {
@@ -986,43 +923,14 @@ void Search::Reconstruct(std::uint32_t last)
             pushes.push_back(macros_[i]);
     }
     std::reverse(pushes.begin(), pushes.end());
+    return pushes;
+}
 
-    std::fill(box_.begin(), box_.end(), 0);
-    for (const std::int32_t sq : b.Boxes())
-        box_[static_cast<std::size_t>(sq)] = 1;
-    std::vector<std::int8_t> cameBy(static_cast<std::size_t>(b.Squares()), -1);
+void Search::Reconstruct(std::uint32_t last)
+{
     std::string moves;
-    std::int32_t player = b.Player();
-    for (const auto& push : pushes) {
-        const std::int32_t from = push.first;
-        const int d = push.second;
-        const std::int32_t stand = from - b.Delta(d);
-        // Walk to the pushing square by breadth-first search, then spell the path out backwards.
-        std::fill(cameBy.begin(), cameBy.end(), -1);
-        std::size_t tail = 0;
-        queue_[tail++] = player;
-        region_.Clear();
-        region_.Set(player);
-        for (std::size_t head = 0; head < tail && !region_.Has(stand); ++head) {
-            const std::int32_t x = queue_[head];
-            for (int e = 0; e < 4; ++e) {
-                const std::int32_t y = x + b.Delta(e);
-                if (region_.Has(y) || b.IsWall(y) || HasBox(y))
-                    continue;
-                region_.Set(y);
-                cameBy[static_cast<std::size_t>(y)] = static_cast<std::int8_t>(e);
-                queue_[tail++] = y;
-            }
-        }
-        std::string walk;
-        for (std::int32_t at = stand; at != player; at -= b.Delta(cameBy[static_cast<std::size_t>(at)]))
-            walk.push_back(kMoveLetter[cameBy[static_cast<std::size_t>(at)]]);
-        moves.append(walk.rbegin(), walk.rend());
-        moves.push_back(static_cast<char>(kMoveLetter[d] - 'a' + 'A'));
-        box_[static_cast<std::size_t>(from)] = 0;
-        box_[static_cast<std::size_t>(from + b.Delta(d))] = 1;
-        player = from;
-    }
+    if (!SpellMoves(board_, PushesTo(last), moves))
+        return; // cannot happen: every push was checked when it was made; better no answer than a wrong one
     result_.verdict = Verdict::Solved;
     result_.moves = std::move(moves);
 }
@@ -1032,14 +940,17 @@ void Search::Reconstruct(std::uint32_t last)
 void RunSearch(const SolverBoard& board, const Limits& limits, std::chrono::steady_clock::time_point started,
                Result& result)
 {
-    // Two searches take turns on the time: one led by the bound alone, and one that also charges for detours,
-    // which finds packing orders the first walks past. Either one's answer or proof ends both.
+    // Three searches take turns on the time: one led by the bound alone; one that also charges for detours, which
+    // finds packing orders the first walks past; and one that pulls the boxes from the goals back to the start.
+    // Any one's answer ends them all; only the push searches can prove that there is none.
     const auto elapsed = [started] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     };
     Result second;
+    Result third;
     std::optional<Search> lead;
     std::optional<Search> detour;
+    std::optional<PullSearch> pull;
     lead.emplace(board, limits, started, 0, result);
     if (lead->Start())
         return;
@@ -1047,47 +958,108 @@ void RunSearch(const SolverBoard& board, const Limits& limits, std::chrono::stea
     detour->ShareMemory(lead->OwnBytes());
     if (detour->Start())
         detour.reset();
+    const std::size_t pushBytes = lead->OwnBytes() + (detour ? detour->OwnBytes() : 0);
+    if (board.Goals().size() == board.Boxes().size() &&
+        pushBytes + PullSearch::DistanceBytes(board) < limits.memoryBytes / 2) {
+        pull.emplace(board, limits, started, third);
+        pull->ShareMemory(pushBytes);
+        if (pull->Start())
+            pull.reset();
+    }
+    if (pull) {
+        // A position stored at both ends joins the way there and the way on into an answer.
+        const auto join = [&board](Result& answer, Pushes pushes, const Pushes& rest) {
+            pushes.insert(pushes.end(), rest.begin(), rest.end());
+            std::string moves;
+            if (!SpellMoves(board, pushes, moves))
+                return false;
+            answer.verdict = Verdict::Solved;
+            answer.reason = GiveUpReason::None;
+            answer.moves = std::move(moves);
+            return true;
+        };
+        for (std::optional<Search>* push : {&lead, &detour}) {
+            if (!*push)
+                continue;
+            (*push)->OnStored([&pull, push, join](const Square* boxes, Square player, std::uint32_t id) {
+                const std::uint32_t met = pull ? pull->Lookup(boxes, player) : kNone;
+                return met != kNone && join((*push)->Answer(), (*push)->PushesTo(id), pull->PushesFrom(met));
+            });
+        }
+        pull->OnStored([&lead, &detour, &pull, &third, join](const Square* boxes, Square player, std::uint32_t id) {
+            for (std::optional<Search>* push : {&lead, &detour}) {
+                const std::uint32_t met = *push ? (*push)->Lookup(boxes, player) : kNone;
+                if (met != kNone)
+                    return join(third, (*push)->PushesTo(met), pull->PushesFrom(id));
+            }
+            return false;
+        });
+    }
+    const auto live = [&](int m) { return m == 0 ? lead.has_value() : m == 1 ? detour.has_value() : pull.has_value(); };
+    const auto bytes = [&](int m) {
+        return m == 0 ? lead->OwnBytes() : m == 1 ? detour->OwnBytes() : pull->OwnBytes();
+    };
+    const double share[3] = {kFirstShare * (1 - kPullShare), (1 - kFirstShare) * (1 - kPullShare), kPullShare};
+    Result* const results[3] = {&result, &second, &third};
     // Each turn is counted in positions, not seconds, so the searches' course does not hang on the machine's load.
-    std::uint64_t leadUsed = 0;
-    std::uint64_t detourUsed = 0;
+    double used[3] = {0, 0, 0};
     for (;;) {
         if (limits.seconds > 0 && elapsed() > limits.seconds) {
             result.verdict = Verdict::GaveUp;
             result.reason = GiveUpReason::TimeLimit;
             break;
         }
-        // The search further behind its share of the turns so far goes next.
-        const bool leadTurn = lead && (!detour || static_cast<double>(leadUsed) * (1 - kFirstShare) <=
-                                                      static_cast<double>(detourUsed) * kFirstShare);
-        Search& turn = leadTurn ? *lead : *detour;
-        const std::optional<Search>& other = leadTurn ? detour : lead;
-        turn.ShareMemory(other ? other->OwnBytes() : 0);
-        const bool over = turn.Step(limits.seconds > 0 ? limits.seconds : 1e300, kTurnPositions);
-        (leadTurn ? leadUsed : detourUsed) += kTurnPositions;
+        // The search furthest behind its share of the turns so far goes next.
+        int turn = -1;
+        for (int m = 0; m < 3; ++m) {
+            if (live(m) && (turn < 0 || used[m] * share[turn] < used[turn] * share[m]))
+                turn = m;
+        }
+        std::size_t others = 0;
+        for (int m = 0; m < 3; ++m)
+            others += m != turn && live(m) ? bytes(m) : 0;
+        const double until = limits.seconds > 0 ? limits.seconds : 1e300;
+        bool over = false;
+        if (turn == 2) {
+            pull->ShareMemory(others);
+            over = pull->Step(until, kTurnPositions);
+        } else {
+            Search& search = turn == 0 ? *lead : *detour;
+            search.ShareMemory(others);
+            over = search.Step(until, kTurnPositions);
+        }
+        used[turn] += static_cast<double>(kTurnPositions);
         if (!over)
             continue;
-        const Result& ended = leadTurn ? result : second;
-        if (ended.verdict != Verdict::GaveUp) {
-            if (!leadTurn) {
-                second.explored += result.explored;
-                second.peakBytes = std::max(second.peakBytes, result.peakBytes);
-                result = std::move(second);
-            } else {
-                result.explored += second.explored;
-                result.peakBytes = std::max(result.peakBytes, second.peakBytes);
+        const Verdict verdict = results[turn]->verdict;
+        if (verdict == Verdict::Solved || (turn != 2 && verdict == Verdict::Unsolvable)) {
+            Result answer = std::move(*results[turn]);
+            for (int m = 0; m < 3; ++m) {
+                if (m != turn) {
+                    answer.explored += results[m]->explored;
+                    answer.peakBytes = std::max(answer.peakBytes, results[m]->peakBytes);
+                }
             }
+            result = std::move(answer);
             return;
         }
-        // Out of memory: the other search goes on alone, with the memory this one held.
-        (leadTurn ? lead : detour).reset();
-        if (!lead && !detour) {
+        // Out of memory, or out of pulls: the others go on, with the memory this one held.
+        if (turn == 0)
+            lead.reset();
+        else if (turn == 1)
+            detour.reset();
+        else
+            pull.reset();
+        if (!live(0) && !live(1) && !live(2)) {
             result.verdict = Verdict::GaveUp;
             result.reason = GiveUpReason::MemoryLimit;
             break;
         }
     }
-    result.explored += second.explored;
-    result.peakBytes = std::max(result.peakBytes, second.peakBytes);
+    for (int m = 1; m < 3; ++m) {
+        result.explored += results[m]->explored;
+        result.peakBytes = std::max(result.peakBytes, results[m]->peakBytes);
+    }
 }
 
 } // namespace solver

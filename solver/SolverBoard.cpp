@@ -11,6 +11,8 @@ namespace solver {
 namespace {
 // Goals side by side that make a goal room.
 constexpr std::size_t kRoomGoals = 9;
+// Goals side by side whose filling order is judged together: a box there can be shut in by two of them at once.
+constexpr std::size_t kBlockGoals = 4;
 } // namespace
 
 SolverBoard::BuildResult SolverBoard::Build(const Cell* cells, std::int32_t width, std::int32_t height,
@@ -220,9 +222,11 @@ void SolverBoard::FindFillOrder()
 {
     // Unpack the finished stage: with a box on every goal, take away one at a time a box the player can come
     // to and pull off the goals. When goal g is taken, each goal h taken before it is put back to see whether
-    // a box on h would shut g in again; if so, g has to be filled before h.
+    // a box on h (with the goals of g's block put back before it) would shut g in again; if so, g has to be
+    // filled before h.
     const auto n = static_cast<std::size_t>(squares_);
     fillBefore_.assign(goals_.size(), {});
+    inRoom_.assign(goals_.size(), 0);
     std::vector<std::uint8_t> full(goals_.size(), 1);
     std::vector<std::uint32_t> mark(n, 0);
     std::uint32_t stamp = 0;
@@ -261,6 +265,7 @@ void SolverBoard::FindFillOrder()
     // floor beside such a room is not out yet (seldom can a box come from there); unless no goal's box can
     // get out that way at all, then any square off the goals will do.
     std::vector<std::uint8_t> besideRoom(n, 0);
+    std::vector<std::int32_t> blockOf(goals_.size(), -1); // the block of kBlockGoals or more a goal belongs to
     {
         std::vector<std::uint8_t> seen(goals_.size(), 0);
         std::vector<std::int32_t> block;
@@ -278,9 +283,14 @@ void SolverBoard::FindFillOrder()
                     }
                 }
             }
+            if (block.size() >= kBlockGoals) {
+                for (const std::int32_t goal : block)
+                    blockOf[static_cast<std::size_t>(GoalIndex(goal))] = static_cast<std::int32_t>(g);
+            }
             if (block.size() < kRoomGoals)
                 continue;
             for (const std::int32_t goal : block) {
+                inRoom_[static_cast<std::size_t>(GoalIndex(goal))] = 1;
                 for (int d = 0; d < 4; ++d)
                     besideRoom[static_cast<std::size_t>(goal + delta_[d])] = 1;
             }
@@ -350,13 +360,22 @@ void SolverBoard::FindFillOrder()
         }
         if (take == goals_.size())
             break; // the rest cannot be unpacked this way: no order among them is known
-        for (std::size_t i = 0; i < taken.size() && budget > 0; ++i) {
+        // Put the goals taken so far back in the order they fill after this one. In the block of goals of the
+        // one taken, each stays full unless it shuts that one in: so two ways out of the block, closed one by
+        // each of two goals, count too. Elsewhere goals are put back one at a time: scattered goals would else
+        // wall a box in together that the search brings home in another order.
+        const std::int32_t own = blockOf[take];
+        for (std::size_t i = taken.size(); i-- > 0 && budget > 0;) {
             const std::size_t h = taken[i];
             full[h] = 1;
-            if (extraction(take) < 0)
+            const bool shut = extraction(take) < 0;
+            if (shut)
                 fillBefore_[h].push_back(static_cast<std::int32_t>(take));
-            full[h] = 0;
+            if (shut || own < 0 || blockOf[h] != own)
+                full[h] = 0;
         }
+        for (const std::size_t h : taken)
+            full[h] = 0;
         full[take] = 0;
         taken.push_back(take);
     }

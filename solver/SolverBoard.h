@@ -60,6 +60,8 @@ public:
     // Goals that have to hold their boxes before goal g is filled: a box on g would shut them off from every
     // box that could still come. Empty for goals whose order does not matter.
     const std::vector<std::int32_t>& FillBefore(std::size_t g) const { return fillBefore_[g]; }
+    // Whether goal g belongs to a goal room: a block of nine goals or more side by side, filled from outside it.
+    bool InGoalRoom(std::size_t g) const { return inRoom_[g] != 0; }
 
     std::int32_t Squares() const { return squares_; }
     std::int32_t Stride() const { return stride_; }
@@ -100,6 +102,7 @@ private:
     std::vector<Run> runs_; // up to four per square
     std::vector<std::uint8_t> runCount_;
     std::vector<std::vector<std::int32_t>> fillBefore_;
+    std::vector<std::uint8_t> inRoom_; // per goal
 };
 
 } // namespace solver

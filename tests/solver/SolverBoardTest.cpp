@@ -139,6 +139,79 @@ TEST(SolverBoardFillOrder, FloorBesideAGoalRoomIsNoWayOutWhereNoBoxCanComeFrom)
     EXPECT_LT(result.explored, 1000u);
 }
 
+TEST(SolverBoardFillOrder, ABlockOfGoalsWithTwoWaysInFillsOneSideBeforeItsMiddle)
+{
+    // A corridor of goals open at both ends. A box in its middle gets out either way while the goals on one side
+    // are empty, so no single goal shuts it in; yet with both sides filled it is walled in. The order has to say
+    // so: the middle goal fills before the goals on one side of it. Nine goals make a goal room, five do not.
+    struct Corridor {
+        std::vector<std::string> rows;
+        std::int32_t first, middle, last; // columns of the goals in row 6
+    };
+    const Corridor corridors[] = {
+        {{"###############", "#             #", "#  + + + + +  #", "#   + + + +   #", "#      P      #",
+          "#  #########  #", "#  .........  #", "###############"},
+         3, 7, 11},
+        {{"###########", "#         #", "#  + + +  #", "#   + +   #", "#    P    #", "#  #####  #", "#  .....  #",
+          "###########"},
+         3, 5, 7},
+    };
+    for (const Corridor& corridor : corridors) {
+        Analysed room(corridor.rows);
+        ASSERT_EQ(room.built, solver::SolverBoard::BuildResult::Ready);
+        const auto middle = static_cast<std::int32_t>(room.Goal(6, corridor.middle));
+        auto waitsFor = [&](std::int32_t c) {
+            const std::vector<std::int32_t>& list = room.board.FillBefore(room.Goal(6, c));
+            return std::find(list.begin(), list.end(), middle) != list.end();
+        };
+        EXPECT_TRUE((waitsFor(corridor.middle - 1) && waitsFor(corridor.first)) ||
+                    (waitsFor(corridor.middle + 1) && waitsFor(corridor.last)))
+            << corridor.last - corridor.first + 1;
+        // The search led by that order still fills the corridor.
+        const solver::Result result = solver::Solve(room.map);
+        ASSERT_EQ(result.verdict, solver::Verdict::Solved);
+        std::string why;
+        EXPECT_TRUE(ReplaySolution(room.map, result.moves, why)) << why;
+    }
+
+    // Three goals side by side are too few to be judged together: each alone shuts the middle in on one side only.
+    Analysed few({"###############", "#             #", "#     + + +   #", "#      P      #", "#  #########  #",
+                  "#  ...        #", "###############"});
+    ASSERT_EQ(few.built, solver::SolverBoard::BuildResult::Ready);
+    for (const std::int32_t c : {3, 5}) {
+        const std::vector<std::int32_t>& list = few.board.FillBefore(few.Goal(5, c));
+        EXPECT_EQ(std::find(list.begin(), list.end(), static_cast<std::int32_t>(few.Goal(5, 4))), list.end()) << c;
+    }
+}
+
+TEST(SolverBoardFillOrder, GoalRoomsAreBlocksOfNineGoalsOrMore)
+{
+    // Goals side by side, counted across rows and columns but not corners: nine or more make a goal room (where
+    // the search charges more for a goal filled early); eight, or nine that only touch at corners, do not.
+    struct Case {
+        std::vector<std::string> rows;
+        bool room;
+    };
+    const Case cases[] = {
+        {{"#############", "#  + + + +  #", "#  + + + +  #", "#  +   P    #", "#  .....    #", "#  ....     #",
+          "#############"},
+         true},
+        {{"#############", "#  + + + +  #", "#  + + + +  #", "#      P    #", "#  .....    #", "#  ...      #",
+          "#############"},
+         false},
+        {{"#############", "#  + + + +  #", "#  + + + +  #", "#  +   P    #", "# . . . . . #", "#  . . . .  #",
+          "#############"},
+         false},
+    };
+    for (const Case& one : cases) {
+        Analysed board(one.rows);
+        ASSERT_EQ(board.built, solver::SolverBoard::BuildResult::Ready);
+        ASSERT_FALSE(board.board.Goals().empty());
+        for (std::size_t g = 0; g < board.board.Goals().size(); ++g)
+            EXPECT_EQ(board.board.InGoalRoom(g), one.room) << one.rows[4] << " goal " << g;
+    }
+}
+
 } // namespace
 
 } // namespace solvertest
