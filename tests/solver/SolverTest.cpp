@@ -176,8 +176,8 @@ TEST(SolverLimits, TheMemoryBoundHoldsAndEndsTheSearch)
 }
 
 // Microban II 124: the search led by the bound alone fills 12 MB without finding the way, while the one that
-// charges for detours needs a few thousand positions. With no time limit the two still take turns, so the
-// second solves it inside the bound.
+// charges for detours needs a few thousand positions. With no time limit the searches still take turns, so the
+// stage is answered inside the bound.
 TEST(SolverLimits, BothSearchesTakeTurnsWithoutATimeLimit)
 {
     CMapData map;
