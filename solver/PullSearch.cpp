@@ -20,7 +20,7 @@ PullSearch::PullSearch(const SolverBoard& board, const Limits& limits, std::chro
                        Result& result)
     : board_(board), limits_(limits), result_(result), start_(started), count_(board.Boxes().size()),
       squares_(static_cast<std::size_t>(board.Squares())), box_(squares_, 0), region_(squares_),
-      childRegion_(squares_), cost_(count_ * count_), newRow_(count_), parentBoxes_(count_), child_(count_)
+      childRegion_(squares_), nodes_(1), boxes_(count_), cost_(count_ * count_), newRow_(count_), parentBoxes_(count_), child_(count_)
 {
     // Pulls that bring a box from x to start square s, other boxes ignored, are pushes from s to x read backwards.
     distance_.assign(count_ * squares_, SolverBoard::kUnreached);
@@ -55,8 +55,7 @@ PullSearch::PullSearch(const SolverBoard& board, const Limits& limits, std::chro
 
 std::size_t PullSearch::OwnBytes() const
 {
-    return distance_.capacity() * sizeof(std::uint16_t) + squares_ * 40 + nodes_.capacity() * sizeof(Node) +
-           boxes_.capacity() * sizeof(std::uint16_t) + table_.capacity() * sizeof(std::uint32_t) + open_.Bytes() +
+    return distance_.capacity() * sizeof(std::uint16_t) + squares_ * 40 + nodes_.Bytes() + boxes_.Bytes() + table_.capacity() * sizeof(std::uint32_t) + open_.Bytes() +
            cost_.capacity() * sizeof(std::int64_t);
 }
 
@@ -74,9 +73,9 @@ std::uint32_t PullSearch::Find(std::uint64_t hash, std::uint16_t player, const s
         return kNone;
     const std::size_t mask = table_.size() - 1;
     for (std::size_t slot = static_cast<std::size_t>(hash) & mask; table_[slot] != kNone; slot = (slot + 1) & mask) {
-        const Node& node = nodes_[table_[slot]];
+        const Node& node = *nodes_.At(table_[slot]);
         if (node.hash == hash && node.player == player &&
-            std::memcmp(BoxesOf(table_[slot]), boxes, count_ * sizeof(std::uint16_t)) == 0)
+            std::memcmp(boxes_.At(table_[slot]), boxes, count_ * sizeof(std::uint16_t)) == 0)
             return table_[slot];
     }
     return kNone;
@@ -84,20 +83,20 @@ std::uint32_t PullSearch::Find(std::uint64_t hash, std::uint16_t player, const s
 
 bool PullSearch::Insert(std::uint32_t id)
 {
-    if ((nodes_.size() + 1) * 2 > table_.size()) {
+    if ((nodes_.Count() + 1) * 2 > table_.size()) {
         const std::size_t size = std::max<std::size_t>(1024, table_.size() * 2);
         if (OwnBytes() + otherBytes_ + size * sizeof(std::uint32_t) > limits_.memoryBytes)
             return false;
         std::vector<std::uint32_t> grown(size, kNone);
         for (std::uint32_t old = 0; old < id; ++old) {
-            std::size_t slot = static_cast<std::size_t>(nodes_[old].hash) & (size - 1);
+            std::size_t slot = static_cast<std::size_t>(nodes_.At(old)->hash) & (size - 1);
             while (grown[slot] != kNone)
                 slot = (slot + 1) & (size - 1);
             grown[slot] = old;
         }
         table_.swap(grown);
     }
-    std::size_t slot = static_cast<std::size_t>(nodes_[id].hash) & (table_.size() - 1);
+    std::size_t slot = static_cast<std::size_t>(nodes_.At(id)->hash) & (table_.size() - 1);
     while (table_[slot] != kNone)
         slot = (slot + 1) & (table_.size() - 1);
     table_[slot] = id;
@@ -106,17 +105,13 @@ bool PullSearch::Insert(std::uint32_t id)
 
 bool PullSearch::Add(const Node& node, const std::uint16_t* boxes, std::int64_t bound)
 {
-    // Vectors double as they grow: count the next doubling against the memory bound before it happens.
-    std::size_t grow = 0;
-    if (nodes_.size() == nodes_.capacity())
-        grow += (nodes_.capacity() + 1) * sizeof(Node) + (boxes_.capacity() + count_) * sizeof(std::uint16_t);
     const auto priority = static_cast<std::size_t>(node.pulls + bound * kBoundWeight);
-    grow += open_.PushBytes(priority);
-    if (OwnBytes() + otherBytes_ + grow > limits_.memoryBytes || nodes_.size() >= kNone - 1)
+    const std::size_t grow = nodes_.NextBlockBytes() + boxes_.NextBlockBytes() + open_.PushBytes(priority);
+    if (OwnBytes() + otherBytes_ + grow > limits_.memoryBytes || nodes_.Count() >= kNone - 1)
         return false;
-    const auto id = static_cast<std::uint32_t>(nodes_.size());
-    nodes_.push_back(node);
-    boxes_.insert(boxes_.end(), boxes, boxes + count_);
+    const auto id = static_cast<std::uint32_t>(nodes_.Count());
+    *nodes_.Append() = node;
+    std::copy(boxes, boxes + count_, boxes_.Append());
     if (!Insert(id))
         return false;
     open_.Push(priority, id);
@@ -154,7 +149,7 @@ bool PullSearch::Start()
     }
     for (const std::uint16_t sq : goals)
         box_[sq] = 0;
-    return nodes_.empty();
+    return nodes_.Count() == 0;
 }
 
 bool PullSearch::Step(double until, std::uint64_t count)
@@ -168,8 +163,8 @@ bool PullSearch::Step(double until, std::uint64_t count)
         if (!open_.Pop(id))
             return true;
         ++result_.explored;
-        const Node parent = nodes_[id];
-        std::copy(BoxesOf(id), BoxesOf(id) + count_, parentBoxes_.begin());
+        const Node parent = *nodes_.At(id);
+        std::copy(boxes_.At(id), boxes_.At(id) + count_, parentBoxes_.begin());
         for (std::size_t i = 0; i < count_; ++i) {
             box_[parentBoxes_[i]] = 1;
             CostRow(&cost_[i * count_], parentBoxes_[i]);
@@ -223,10 +218,10 @@ bool PullSearch::Step(double until, std::uint64_t count)
                     result_.reason = GiveUpReason::MemoryLimit;
                     over = true;
                 } else if (bound == 0 && home) {
-                    Answer(static_cast<std::uint32_t>(nodes_.size() - 1));
+                    Answer(static_cast<std::uint32_t>(nodes_.Count() - 1));
                     over = true;
                 } else if (stored_) {
-                    over = stored_(child_.data(), player, static_cast<std::uint32_t>(nodes_.size() - 1));
+                    over = stored_(child_.data(), player, static_cast<std::uint32_t>(nodes_.Count() - 1));
                 }
             }
         }
@@ -249,8 +244,8 @@ Pushes PullSearch::PushesFrom(std::uint32_t id) const
 {
     // Read from the start, the last pull comes first, made as a push the other way from where the pull ended.
     Pushes pushes;
-    for (; nodes_[id].parent != kNone; id = nodes_[id].parent) {
-        const Node& node = nodes_[id];
+    for (; nodes_.At(id)->parent != kNone; id = nodes_.At(id)->parent) {
+        const Node& node = *nodes_.At(id);
         const int d = node.direction;
         pushes.emplace_back(static_cast<std::uint16_t>(node.from + board_.Delta(d)),
                             static_cast<std::uint8_t>(SolverBoard::Opposite(d)));

@@ -6,6 +6,7 @@
 #include "solver/Flood.h"
 #include "solver/OpenList.h"
 #include "solver/Pushes.h"
+#include "solver/RecordStore.h"
 #include "solver/Solver.h"
 #include "solver/SolverBoard.h"
 
@@ -60,7 +61,6 @@ private:
     {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
-    const std::uint16_t* BoxesOf(std::uint32_t id) const { return &boxes_[static_cast<std::size_t>(id) * count_]; }
     std::uint32_t Find(std::uint64_t hash, std::uint16_t player, const std::uint16_t* boxes) const;
     bool Insert(std::uint32_t id);
     // Stores a position unless already known; false when memory runs out.
@@ -81,8 +81,8 @@ private:
     std::vector<std::uint64_t> boxKey_, playerKey_;
     std::vector<std::uint8_t> box_;
     FloodMarks region_, childRegion_;
-    std::vector<Node> nodes_;
-    std::vector<std::uint16_t> boxes_;
+    RecordStore<Node> nodes_;
+    RecordStore<std::uint16_t> boxes_;
     std::vector<std::uint32_t> table_;
     BucketQueue open_;
     std::vector<std::int64_t> cost_, newRow_;
