@@ -35,6 +35,23 @@ bool FreezeTest::Frozen(std::int32_t sq, bool& offGoal)
     return frozen;
 }
 
+bool FreezeTest::Strands(std::int32_t sq)
+{
+    bool offGoal = false;
+    if (!Frozen(sq, offGoal))
+        return false;
+    if (offGoal)
+        return true;
+    // Frozen stops judging a neighbour once one side of an axis blocks; so a box beside this one, frozen off
+    // the goals because this one can no longer move, still needs its own look.
+    for (int d = 0; d < 4; ++d) {
+        const std::int32_t y = sq + board_.Delta(d);
+        if (box_[static_cast<std::size_t>(y)] && !board_.IsGoal(y) && Frozen(y, offGoal))
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
 std::uint64_t Mix(std::uint64_t x)
@@ -195,8 +212,7 @@ bool CorralProver::Prove()
                     continue;
                 box_[static_cast<std::size_t>(from)] = 0;
                 box_[static_cast<std::size_t>(to)] = 1;
-                bool offGoal = false;
-                const bool lost = freeze_.Frozen(to, offGoal) && offGoal;
+                const bool lost = freeze_.Strands(to);
                 box_[static_cast<std::size_t>(to)] = 0;
                 box_[static_cast<std::size_t>(from)] = 1;
                 if (lost)

@@ -20,6 +20,9 @@ public:
     // True when the box at sq can move along neither axis; offGoal becomes true when a box of that frozen
     // group stands off a goal (then the position is lost).
     bool Frozen(std::int32_t sq, bool& offGoal);
+    // True when the box just moved onto sq leaves a box frozen off the goals: itself, or a box beside it that
+    // it holds fast. Then the position is lost.
+    bool Strands(std::int32_t sq);
 
 private:
     bool AxisBlocked(std::int32_t sq, std::int32_t step, bool& offGoal);

@@ -139,6 +139,7 @@ private:
     bool Reached(std::int32_t sq) const { return region_.Has(sq); }
     bool HasBox(std::int32_t sq) const { return box_[static_cast<std::size_t>(sq)] != 0; }
     bool Frozen(std::int32_t sq, bool& offGoal) { return freeze_.Frozen(sq, offGoal); }
+    bool Strands(std::int32_t sq) { return freeze_.Strands(sq); }
     // When a corral must be opened and every way in is open to the player now, only those pushes
     // need trying (the others can wait until after one of them). Narrows reach_ accordingly. False when
     // such a corral can never be opened: the position is lost.
@@ -622,8 +623,7 @@ bool Search::Step(double until, std::uint64_t count)
                 }
                 box_[static_cast<std::size_t>(from)] = 0;
                 box_[static_cast<std::size_t>(to)] = 1;
-                bool offGoal = false;
-                const bool lost = Frozen(to, offGoal) && offGoal;
+                const bool lost = Strands(to);
                 const Square player = lost ? Square{0} : ChildLeast(from, to, parent.player);
                 // When the new square does not cut the squares around it apart, that join is the only change.
                 knownRegions_ = !lost && RingJoined(to) ? parentRegions_ + 1 - joined : 0;
@@ -758,10 +758,8 @@ bool Search::Deliver(std::uint32_t id, const Node& parent, const std::vector<Squ
         at = to;
     }
     bool lost = at != goal;
-    if (!lost) {
-        bool offGoal = false;
-        lost = Frozen(at, offGoal) && offGoal;
-    }
+    if (!lost)
+        lost = Strands(at);
     box_[static_cast<std::size_t>(at)] = 0;
     box_[static_cast<std::size_t>(start)] = 1;
     if (lost) {

@@ -57,6 +57,32 @@ TEST(FreezeTest, ABoxThatCanNeverMoveIsLostOnlyOffTheGoals)
     }
 }
 
+TEST(FreezeTest, ABoxThatFreezesItsNeighbourOffTheGoalsLosesThePosition)
+{
+    // The box judged has just come onto a goal at row 2: frozen there itself, it may hold fast the box below it.
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        bool strands;
+    };
+    const Case cases[] = {
+        {"the box below is held against the wall", {"#####", "#*  #", "#*  #", "#+ P#", "#.  #", "#####"}, true},
+        {"the box below can still go sideways", {"######", "##*  #", "##*  #", "# + P#", "#  . #", "######"}, false},
+        {"the box below stands on a goal", {"#####", "#*  #", "#*  #", "#* P#", "#   #", "#####"}, false},
+    };
+    for (const Case& c : cases) {
+        Board b(c.rows);
+        ASSERT_TRUE(b.ready) << c.name;
+        const std::int32_t judged = b.board.SquareOf(2, c.rows[2][1] == '#' ? 2 : 1);
+        solver::FreezeTest test(b.board, b.box);
+        bool offGoal = false;
+        // Judged alone, the box on the goal is frozen but nothing is off the goals.
+        EXPECT_TRUE(test.Frozen(judged, offGoal)) << c.name;
+        EXPECT_FALSE(offGoal) << c.name;
+        EXPECT_EQ(test.Strands(judged), c.strands) << c.name;
+    }
+}
+
 // Every corral of the start position: the free squares the player cannot reach, joined, and the boxes
 // around them, in square order.
 struct Corral {
