@@ -9,6 +9,8 @@ namespace solver {
 namespace {
 
 constexpr std::int64_t kInfinity = std::numeric_limits<std::int64_t>::max() / 4;
+// Column potentials past this size start the next problem cold.
+constexpr std::int64_t kWarmLimit = std::int64_t{1} << 56;
 
 } // namespace
 
@@ -34,7 +36,8 @@ void Assignment::Augment(int i)
                 minV_[j] = cur;
                 way_[j] = j0;
             }
-            if (minV_[j] < delta) {
+            // Any least column will do; a free one ends the search here.
+            if (minV_[j] < delta || (minV_[j] == delta && match_[j] == 0)) {
                 delta = minV_[j];
                 j1 = static_cast<int>(j);
             }
@@ -77,10 +80,47 @@ std::int64_t Assignment::Solve(const std::int64_t* cost, int rows, int cols)
         return 0;
     const auto width = static_cast<std::size_t>(cols) + 1;
     u_.assign(static_cast<std::size_t>(rows) + 1, 0);
-    v_.assign(width, 0);
     match_.assign(width, 0);
     way_.assign(width, 0);
-    for (int i = 1; i <= rows; ++i)
+    // The goals' potentials of the last square problem of this size are a warm start: the search asks about
+    // one position after another that differ in a box or two, and a row whose least reduced cost is tight on a
+    // free column needs no augmenting search. Any column potentials are feasible once each row's potential is
+    // its least reduced cost; with as many columns as rows no column can stay unmatched, so the answer is
+    // optimal whatever they were. Kept small so they cannot drift.
+    const bool warm = rows == cols && v_.size() == width &&
+                      *std::min_element(v_.begin() + 1, v_.end()) > -kWarmLimit;
+    if (!warm) {
+        v_.assign(width, 0);
+        for (int i = 1; i <= rows; ++i)
+            Augment(i);
+        return Total();
+    }
+    const std::int64_t top = *std::max_element(v_.begin() + 1, v_.end());
+    for (std::size_t j = 1; j < width; ++j)
+        v_[j] -= top;
+    v_[0] = 0;
+    std::vector<int>& waiting = waiting_;
+    waiting.clear();
+    for (int i = 1; i <= rows; ++i) {
+        const std::int64_t* row = Row(i);
+        std::int64_t least = kInfinity;
+        int tight = 0;
+        for (int j = 1; j <= cols; ++j) {
+            const std::int64_t reduced = row[j - 1] - v_[static_cast<std::size_t>(j)];
+            // Among equally cheap columns a free one saves an augmenting search.
+            const bool freeTie = reduced == least && match_[static_cast<std::size_t>(j)] == 0;
+            if (reduced < least || freeTie) {
+                least = reduced;
+                tight = j;
+            }
+        }
+        u_[static_cast<std::size_t>(i)] = least;
+        if (match_[static_cast<std::size_t>(tight)] == 0)
+            match_[static_cast<std::size_t>(tight)] = i;
+        else
+            waiting.push_back(i);
+    }
+    for (const int i : waiting)
         Augment(i);
     return Total();
 }

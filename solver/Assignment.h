@@ -13,7 +13,8 @@ public:
 
     // Least total cost of giving each row its own column; cost is row-major rows x cols,
     // rows <= cols. Answers kForbidden or more when every assignment uses a forbidden pair.
-    // Keeps its potentials and matching, so ResolveRow can start from them.
+    // Keeps its potentials and matching, so ResolveRow can start from them; the next square problem of the same
+    // size starts from its column potentials.
     std::int64_t Solve(const std::int64_t* cost, int rows, int cols);
 
     // The same least total after row `row` of base's square problem (rows == cols, solved by base.Solve on
@@ -38,6 +39,7 @@ private:
     std::vector<std::int64_t> u_, v_, minV_;
     std::vector<int> match_, way_; // match_[j]: 1-based row holding column j, 0 for none
     std::vector<char> used_;
+    std::vector<int> waiting_; // rows a warm start left without a column
 };
 
 } // namespace solver

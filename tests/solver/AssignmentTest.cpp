@@ -74,6 +74,34 @@ TEST(Assignment, ChangingOneRowGivesWhatSolvingAfreshGives)
     }
 }
 
+TEST(Assignment, OneSolverAsksAfterAnotherProblemGivesTheFreshAnswer)
+{
+    // The search solves one position after another on the same object; each answer must not depend on the last.
+    std::mt19937 random(31);
+    for (int run = 0; run < 40; ++run) {
+        const int n = 1 + static_cast<int>(random() % 7);
+        std::vector<std::int64_t> cost(static_cast<std::size_t>(n * n));
+        for (auto& c : cost)
+            c = random() % 8 == 0 ? solver::Assignment::kForbidden : static_cast<std::int64_t>(random() % 30);
+        solver::Assignment reused;
+        for (int step = 0; step < 12; ++step) {
+            // Change a row or two, as a push or a delivery changes a box or two.
+            for (int changes = 1 + static_cast<int>(random() % 2); changes > 0; --changes) {
+                const auto row = static_cast<std::size_t>(random() % static_cast<unsigned>(n));
+                for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j)
+                    cost[row * static_cast<std::size_t>(n) + j] =
+                        random() % 8 == 0 ? solver::Assignment::kForbidden : static_cast<std::int64_t>(random() % 30);
+            }
+            const std::int64_t expected = BestByTryingAll(cost, n, n);
+            const std::int64_t got = reused.Solve(cost.data(), n, n);
+            if (expected >= solver::Assignment::kForbidden)
+                EXPECT_GE(got, solver::Assignment::kForbidden) << "run " << run << " step " << step;
+            else
+                EXPECT_EQ(got, expected) << "run " << run << " step " << step;
+        }
+    }
+}
+
 TEST(Assignment, WorkedExamples)
 {
     solver::Assignment assignment;
