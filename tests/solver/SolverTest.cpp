@@ -130,6 +130,20 @@ TEST(SolverAnswers, SpellWalksAndPushesInTheirOwnCase)
     EXPECT_EQ(result.moveCount, 3);
 }
 
+TEST(SolverAnswers, DeliverABoxRoundTheBoxesInItsWay)
+{
+    // A row of boxes stands between most boxes and the goals. Brought one square at a time round the end of the
+    // row, each box costs the search hundreds of positions; taken round in one delivery, a few.
+    CMapData map;
+    ASSERT_TRUE(BuildRows(map, {"##################", "#                #", "#  ...........   #", "#  .........*.   #",
+                                "#            +   #", "# ++++++++++++   #", "#               P#", "##################"}));
+    const solver::Result result = solver::Solve(map);
+    ASSERT_EQ(result.verdict, solver::Verdict::Solved);
+    std::string why;
+    EXPECT_TRUE(ReplaySolution(map, result.moves, why)) << why;
+    EXPECT_LT(result.explored, 100u);
+}
+
 TEST(SolverAnswers, LeaveTheBoardUntouched)
 {
     CMapData map;
