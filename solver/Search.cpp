@@ -38,7 +38,7 @@ constexpr double kFirstShare = 0.6;
 // The share of the turns the search that pulls from the goals gets.
 constexpr double kPullShare = 0.2;
 // Most box squares and sides a delivery that goes round other boxes looks at.
-constexpr std::size_t kDetourStates = 1024;
+constexpr std::size_t kWayRoundStates = 1024;
 // Positions one search expands in a turn before the other one's turn.
 constexpr std::uint64_t kTurnPositions = 128;
 
@@ -90,9 +90,9 @@ public:
         child_.resize(boxCount_);
         cost_.resize(boxCount_ * goalCount_);
         newRow_.resize(goalCount_);
-        detourFrom_.assign(n * 4, 0);
-        detourMark_.assign(n * 4, 0);
-        detourQueue_.reserve(kDetourStates);
+        roundFrom_.assign(n * 4, 0);
+        roundMark_.assign(n * 4, 0);
+        roundQueue_.reserve(kWayRoundStates);
     }
 
     // Stores the start; true when that alone settles the verdict (or memory runs out).
@@ -175,7 +175,7 @@ private:
     bool Deliver(std::uint32_t id, const Node& parent, const std::vector<Square>& parentBoxes, std::size_t k);
     // Pushes that take the box on start round the other boxes to the nearest goal whose turn has come, appended
     // to macros_, and that goal; false when none is found in a short search.
-    bool Detour(std::int32_t start, std::int32_t& goal);
+    bool WayRound(std::int32_t start, std::int32_t& goal);
     // Flood over box_ with its own marks, for deliveries; answers the least square.
     std::int32_t DeliveryFlood(std::int32_t sq);
     // Whether the player can walk from one square to another over box_.
@@ -262,8 +262,8 @@ private:
     std::uint32_t partBase_ = 0;
     std::uint32_t partNext_ = 0;
     std::vector<std::int32_t> partQueue_;
-    std::vector<std::uint32_t> detourFrom_, detourMark_, detourQueue_; // Detour's states: box square x 4 + push
-    std::uint32_t detourStamp_ = 0;
+    std::vector<std::uint32_t> roundFrom_, roundMark_, roundQueue_; // WayRound's states: box square x 4 + push
+    std::uint32_t roundStamp_ = 0;
 };
 
 Square Search::Flood(std::int32_t sq)
@@ -523,7 +523,7 @@ bool Search::Start()
 {
     const SolverBoard& b = board_;
     staticBytes_ = b.DistanceBytes() + static_cast<std::size_t>(b.Squares()) * 104 + cost_.size() * 8 +
-                   kDetourStates * sizeof(std::uint32_t);
+                   kWayRoundStates * sizeof(std::uint32_t);
 
     std::vector<Square> boxes(b.Boxes().begin(), b.Boxes().end());
     for (const Square sq : boxes)
@@ -707,14 +707,14 @@ bool Search::DeliveryWalk(std::int32_t from, std::int32_t to)
     return delivery_.Has(to);
 }
 
-bool Search::Detour(std::int32_t start, std::int32_t& goal)
+bool Search::WayRound(std::int32_t start, std::int32_t& goal)
 {
     // Breadth first over the box's square and the side the player pushed it from, the other boxes standing
     // still; the player's walks are judged by the board's parts alone here and checked for real afterwards.
     const SolverBoard& b = board_;
-    if (++detourStamp_ == 0) {
-        std::fill(detourMark_.begin(), detourMark_.end(), 0);
-        detourStamp_ = 1;
+    if (++roundStamp_ == 0) {
+        std::fill(roundMark_.begin(), roundMark_.end(), 0);
+        roundStamp_ = 1;
     }
     const auto ready = [&](std::int32_t sq) {
         const std::int32_t g = b.GoalIndex(sq);
@@ -726,13 +726,13 @@ bool Search::Detour(std::int32_t start, std::int32_t& goal)
         }
         return true;
     };
-    detourQueue_.clear();
+    roundQueue_.clear();
     box_[static_cast<std::size_t>(start)] = 0;
     std::int32_t found = -1;
     // The pushes from the box's square at, the player on the side state names (or anywhere in the expanded
     // position's region for the first push, state kNone).
     const auto expand = [&](std::int32_t at, std::uint32_t state) {
-        for (int d = 0; d < 4 && found < 0 && detourQueue_.size() < kDetourStates; ++d) {
+        for (int d = 0; d < 4 && found < 0 && roundQueue_.size() < kWayRoundStates; ++d) {
             const std::int32_t to = at + b.Delta(d);
             const std::int32_t stand = at - b.Delta(d);
             if (b.IsWall(to) || HasBox(to) || b.IsWall(stand) || HasBox(stand) || b.IsDeadAfterPush(to, d))
@@ -742,23 +742,23 @@ bool Search::Detour(std::int32_t start, std::int32_t& goal)
                                      b.Side(at, SolverBoard::Opposite(static_cast<int>(state % 4))))
                 continue;
             const std::uint32_t next = static_cast<std::uint32_t>(to) * 4 + static_cast<std::uint32_t>(d);
-            if (detourMark_[next] == detourStamp_ || to == start)
+            if (roundMark_[next] == roundStamp_ || to == start)
                 continue;
-            detourMark_[next] = detourStamp_;
-            detourFrom_[next] = state;
-            detourQueue_.push_back(next);
+            roundMark_[next] = roundStamp_;
+            roundFrom_[next] = state;
+            roundQueue_.push_back(next);
             if (ready(to))
                 found = static_cast<std::int32_t>(next);
         }
     };
     expand(start, kNone);
-    for (std::size_t head = 0; head < detourQueue_.size() && found < 0; ++head)
-        expand(static_cast<std::int32_t>(detourQueue_[head] / 4), detourQueue_[head]);
+    for (std::size_t head = 0; head < roundQueue_.size() && found < 0; ++head)
+        expand(static_cast<std::int32_t>(roundQueue_[head] / 4), roundQueue_[head]);
     box_[static_cast<std::size_t>(start)] = 1;
     if (found < 0)
         return false;
     const std::size_t first = macros_.size();
-    for (std::uint32_t state = static_cast<std::uint32_t>(found); state != kNone; state = detourFrom_[state]) {
+    for (std::uint32_t state = static_cast<std::uint32_t>(found); state != kNone; state = roundFrom_[state]) {
         const int d = static_cast<int>(state % 4);
         macros_.emplace_back(static_cast<Square>(static_cast<std::int32_t>(state / 4) - b.Delta(d)),
                              static_cast<std::uint8_t>(d));
@@ -795,7 +795,7 @@ bool Search::Deliver(std::uint32_t id, const Node& parent, const std::vector<Squ
     // Room for the delivery's pushes and its record, should their arrays have to grow.
     std::size_t grow = 0;
     // A way round other boxes can be longer than the shortest one.
-    const std::size_t most = std::max<std::size_t>(best, kDetourStates);
+    const std::size_t most = std::max<std::size_t>(best, kWayRoundStates);
     if (macros_.size() + most >= macros_.capacity())
         grow += 2 * std::max<std::size_t>(macros_.capacity(), macros_.size() + most) * sizeof(macros_[0]);
     if (macroNodes_.size() == macroNodes_.capacity())
@@ -839,7 +839,7 @@ bool Search::Deliver(std::uint32_t id, const Node& parent, const std::vector<Squ
         macros_.resize(first);
         at = start;
         lastDir = 0;
-        if (Detour(start, goal)) {
+        if (WayRound(start, goal)) {
             player = -1;
             for (std::size_t i = first; i < macros_.size(); ++i) {
                 const int d = macros_[i].second;
