@@ -189,19 +189,7 @@ bool PullSearch::Step(double until, std::uint64_t count)
                 const bool home = childRegion_.Has(b.Player());
                 box_[static_cast<std::size_t>(to)] = 0;
                 box_[static_cast<std::size_t>(from)] = 1;
-                std::size_t w = 0;
-                bool placed = false;
-                for (std::size_t i = 0; i < count_; ++i) {
-                    if (i == k)
-                        continue;
-                    if (!placed && parentBoxes_[i] > to) {
-                        child_[w++] = static_cast<std::uint16_t>(to);
-                        placed = true;
-                    }
-                    child_[w++] = parentBoxes_[i];
-                }
-                if (!placed)
-                    child_[w++] = static_cast<std::uint16_t>(to);
+                MoveBox(parentBoxes_.data(), count_, k, to, child_.data());
                 const std::uint64_t hash = parent.hash ^ boxKey_[static_cast<std::size_t>(from)] ^
                                            boxKey_[static_cast<std::size_t>(to)] ^ playerKey_[parent.player] ^
                                            playerKey_[player];

@@ -8,6 +8,7 @@
 #include "solver/Flood.h"
 #include "solver/OpenList.h"
 #include "solver/PullSearch.h"
+#include "solver/Pushes.h"
 #include "solver/RecordStore.h"
 
 #include <algorithm>
@@ -888,20 +889,7 @@ bool Search::AddChild(std::uint32_t id, const Node& parent, const std::vector<Sq
     std::vector<Square>& child = child_;
     const std::uint64_t hash = parent.hash ^ boxKey_[static_cast<std::size_t>(from)] ^
                                boxKey_[static_cast<std::size_t>(to)] ^ playerKey_[parent.player] ^ playerKey_[player];
-    // Boxes stay in square order, so equal positions compare equal byte for byte.
-    std::size_t w = 0;
-    bool placed = false;
-    for (std::size_t i = 0; i < boxCount_; ++i) {
-        if (i == k)
-            continue;
-        if (!placed && parentBoxes[i] > to) {
-            child[w++] = static_cast<Square>(to);
-            placed = true;
-        }
-        child[w++] = parentBoxes[i];
-    }
-    if (!placed)
-        child[w++] = static_cast<Square>(to);
+    MoveBox(parentBoxes.data(), boxCount_, k, to, child.data());
     if (Find(hash, player, child.data()) != kNone)
         return false;
     std::int64_t early = 0;
