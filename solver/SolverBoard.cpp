@@ -300,16 +300,36 @@ void SolverBoard::FindFillOrder()
     auto outside = [&](std::int32_t sq) {
         return !IsGoal(sq) && !(strict && besideRoom[static_cast<std::size_t>(sq)]);
     };
+    // Where the player unpacks from: its start, unless that is a goal or a pocket the full goals wall in, where no
+    // finished stage leaves the player for long; then the largest part of the floor around the full goals.
+    std::int32_t from = player_;
+    auto largestPart = [&] {
+        std::vector<std::uint8_t> seen(n, 0);
+        std::int32_t best = -1;
+        std::size_t bestSize = 0;
+        for (std::int32_t sq = 0; sq < squares_ && budget > 0; ++sq) {
+            if (occupied(sq) || seen[static_cast<std::size_t>(sq)])
+                continue;
+            const std::int32_t least = flood(sq);
+            for (const std::int32_t x : queue)
+                seen[static_cast<std::size_t>(x)] = 1;
+            if (queue.size() > bestSize) {
+                bestSize = queue.size();
+                best = least;
+            }
+        }
+        return best;
+    };
     auto extraction = [&](std::size_t g) {
-        if (occupied(player_) && player_ != goals_[g])
+        if (occupied(from) && from != goals_[g])
             return -1;
         full[g] = 0;
         moving = goals_[g];
         states.clear();
         depth.clear();
         int out = -1;
-        if (player_ != goals_[g]) {
-            states.emplace_back(goals_[g], flood(player_));
+        if (from != goals_[g]) {
+            states.emplace_back(goals_[g], flood(from));
             depth.push_back(0);
         }
         for (std::size_t i = 0; i < states.size() && out < 0 && budget > 0; ++i) {
@@ -357,6 +377,13 @@ void SolverBoard::FindFillOrder()
             }
             if (take != goals_.size())
                 break;
+        }
+        if (take == goals_.size() && taken.empty() && from == player_) {
+            const std::int32_t part = largestPart();
+            if (part >= 0 && part != player_) {
+                from = part;
+                continue;
+            }
         }
         if (take == goals_.size())
             break; // the rest cannot be unpacked this way: no order among them is known

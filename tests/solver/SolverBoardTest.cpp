@@ -97,18 +97,32 @@ TEST(SolverBoardDeadSquares, APushCanLeaveThePlayerOnTheSideThatLosesTheBox)
 
 TEST(SolverBoardFillOrder, AGoalCorridorFillsFromItsClosedEndAndOpenGoalsHaveNoOrder)
 {
-    // Three goals in a corridor closed on the left: the far one first, the mouth last.
-    Analysed corridor({"#########", "#...    #", "####+++ #", "   #  P #", "   ######"});
-    const std::size_t far = corridor.Goal(1, 1), mid = corridor.Goal(1, 2), mouth = corridor.Goal(1, 3);
-    auto before = [&](std::size_t h, std::size_t g) {
-        const std::vector<std::int32_t>& list = corridor.board.FillBefore(h);
-        return std::find(list.begin(), list.end(), static_cast<std::int32_t>(g)) != list.end();
+    // Three goals in a corridor closed on the left: the far one first, the mouth last. Where the player starts
+    // does not change that, even on a goal or in a pocket that the full goals wall in.
+    struct Case {
+        std::vector<std::string> rows;
+        std::int32_t far; // column of the far goal in row 1; the next two are the middle and the mouth
     };
-    EXPECT_TRUE(corridor.board.FillBefore(far).empty());
-    EXPECT_TRUE(before(mid, far));
-    EXPECT_TRUE(before(mouth, far));
-    EXPECT_TRUE(before(mouth, mid));
-    EXPECT_FALSE(before(far, mouth));
+    const Case cases[] = {
+        {{"#########", "#...    #", "####+++ #", "   #  P #", "   ######"}, 1},
+        {{"#########", "#Q..    #", "####+++ #", "   #    #", "   ######"}, 1},
+        {{"#########", "#P...   #", "####+++ #", "   #    #", "   ######"}, 2},
+    };
+    for (const Case& test : cases) {
+        Analysed corridor(test.rows);
+        ASSERT_EQ(corridor.built, solver::SolverBoard::BuildResult::Ready) << ShowRows(test.rows);
+        const std::size_t far = corridor.Goal(1, test.far), mid = corridor.Goal(1, test.far + 1),
+                          mouth = corridor.Goal(1, test.far + 2);
+        auto before = [&](std::size_t h, std::size_t g) {
+            const std::vector<std::int32_t>& list = corridor.board.FillBefore(h);
+            return std::find(list.begin(), list.end(), static_cast<std::int32_t>(g)) != list.end();
+        };
+        EXPECT_TRUE(corridor.board.FillBefore(far).empty()) << ShowRows(test.rows);
+        EXPECT_TRUE(before(mid, far)) << ShowRows(test.rows);
+        EXPECT_TRUE(before(mouth, far)) << ShowRows(test.rows);
+        EXPECT_TRUE(before(mouth, mid)) << ShowRows(test.rows);
+        EXPECT_FALSE(before(far, mouth)) << ShowRows(test.rows);
+    }
 
     // Goals apart in an open room: no box on one shuts another off.
     Analysed open({"#########", "#.  .  .#", "#  + + +#", "#   P   #", "#########"});
