@@ -300,8 +300,8 @@ void SolverBoard::FindFillOrder()
     auto outside = [&](std::int32_t sq) {
         return !IsGoal(sq) && !(strict && besideRoom[static_cast<std::size_t>(sq)]);
     };
-    // Where the player unpacks from: its start, unless that is a goal or a pocket the full goals wall in, where no
-    // finished stage leaves the player for long; then the largest part of the floor around the full goals.
+    // Where the player unpacks from: its start, unless no box can be unpacked from there (the start is a goal, or
+    // a pocket the full goals wall in); then the largest part of the floor around the full goals.
     std::int32_t from = player_;
     auto largestPart = [&] {
         std::vector<std::uint8_t> seen(n, 0);
