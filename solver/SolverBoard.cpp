@@ -300,9 +300,12 @@ void SolverBoard::FindFillOrder()
     auto outside = [&](std::int32_t sq) {
         return !IsGoal(sq) && !(strict && besideRoom[static_cast<std::size_t>(sq)]);
     };
-    // Where the player unpacks from: its start, unless no box can be unpacked from there (the start is a goal, or
-    // a pocket the full goals wall in); then the largest part of the floor around the full goals.
+    // Where the player unpacks from: its start, until no box can be unpacked from there (the start is a goal, a
+    // pocket the full goals wall in, or one side of goals the boxes also enter from the other side). Then the
+    // player goes over to the largest part of the floor not yet tried since the last box came out: while the goals
+    // are not all full, it can walk round to any of them.
     std::int32_t from = player_;
+    std::vector<std::int32_t> tried; // least squares of those parts
     auto largestPart = [&] {
         std::vector<std::uint8_t> seen(n, 0);
         std::int32_t best = -1;
@@ -313,7 +316,7 @@ void SolverBoard::FindFillOrder()
             const std::int32_t least = flood(sq);
             for (const std::int32_t x : queue)
                 seen[static_cast<std::size_t>(x)] = 1;
-            if (queue.size() > bestSize) {
+            if (queue.size() > bestSize && std::find(tried.begin(), tried.end(), least) == tried.end()) {
                 bestSize = queue.size();
                 best = least;
             }
@@ -378,15 +381,15 @@ void SolverBoard::FindFillOrder()
             if (take != goals_.size())
                 break;
         }
-        if (take == goals_.size() && taken.empty() && from == player_) {
-            const std::int32_t part = largestPart();
-            if (part >= 0 && part != player_) {
-                from = part;
+        if (take == goals_.size()) {
+            if (!occupied(from))
+                tried.push_back(flood(from));
+            from = largestPart();
+            if (from >= 0)
                 continue;
-            }
-        }
-        if (take == goals_.size())
             break; // the rest cannot be unpacked this way: no order among them is known
+        }
+        tried.clear();
         // Put the goals taken so far back in the order they fill after this one. In the block of goals of the
         // one taken, each stays full unless it shuts that one in: so two ways out of the block, closed one by
         // each of two goals, count too. Elsewhere goals are put back one at a time: scattered goals would else

@@ -130,6 +130,20 @@ TEST(SolverBoardFillOrder, AGoalCorridorFillsFromItsClosedEndAndOpenGoalsHaveNoO
         EXPECT_TRUE(open.board.FillBefore(g).empty()) << g;
 }
 
+TEST(SolverBoardFillOrder, GoalsThatJoinTwoPartsOfTheFloorAreUnpackedFromBothSides)
+{
+    // A corridor of four goals is the only way between the player's part of the floor and the boxes' part. From
+    // the player's side only the first goal's box comes out; the others leave on the far side, where the second
+    // goal's box passes the third goal: so the second fills before the third and the fourth.
+    Analysed passage({"##########", "#P  #    #", "### #+++ #", "###....+ #", "##########"});
+    ASSERT_EQ(passage.built, solver::SolverBoard::BuildResult::Ready);
+    const auto second = static_cast<std::int32_t>(passage.Goal(3, 4));
+    for (const std::int32_t c : {5, 6}) {
+        const std::vector<std::int32_t>& list = passage.board.FillBefore(passage.Goal(3, c));
+        EXPECT_NE(std::find(list.begin(), list.end(), second), list.end()) << c;
+    }
+}
+
 TEST(SolverBoardFillOrder, FloorBesideAGoalRoomIsNoWayOutWhereNoBoxCanComeFrom)
 {
     // A room of ten goals whose boxes come in above its top right goal. Beside the room on the right lies floor
