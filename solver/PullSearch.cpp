@@ -20,7 +20,8 @@ PullSearch::PullSearch(const SolverBoard& board, const Limits& limits, std::chro
                        Result& result)
     : board_(board), limits_(limits), result_(result), start_(started), count_(board.Boxes().size()),
       squares_(static_cast<std::size_t>(board.Squares())), box_(squares_, 0), region_(squares_),
-      childRegion_(squares_), nodes_(1), boxes_(count_), cost_(count_ * count_), newRow_(count_), parentBoxes_(count_), child_(count_)
+      childRegion_(squares_), nodes_(1), boxes_(count_), cost_(count_ * count_), newRow_(count_),
+      parentBoxes_(count_), child_(count_)
 {
     // Pulls that bring a box from x to start square s, other boxes ignored, are pushes from s to x read backwards.
     distance_.assign(count_ * squares_, SolverBoard::kUnreached);
@@ -55,8 +56,8 @@ PullSearch::PullSearch(const SolverBoard& board, const Limits& limits, std::chro
 
 std::size_t PullSearch::OwnBytes() const
 {
-    return distance_.capacity() * sizeof(std::uint16_t) + squares_ * 40 + nodes_.Bytes() + boxes_.Bytes() + table_.capacity() * sizeof(std::uint32_t) + open_.Bytes() +
-           cost_.capacity() * sizeof(std::int64_t);
+    return distance_.capacity() * sizeof(std::uint16_t) + squares_ * 40 + nodes_.Bytes() + boxes_.Bytes() +
+           table_.capacity() * sizeof(std::uint32_t) + open_.Bytes() + cost_.capacity() * sizeof(std::int64_t);
 }
 
 void PullSearch::CostRow(std::int64_t* row, std::int32_t sq) const

@@ -144,6 +144,15 @@ private:
     bool RingJoined(std::int32_t sq) const;
     bool Reached(std::int32_t sq) const { return region_.Has(sq); }
     bool HasBox(std::int32_t sq) const { return box_[static_cast<std::size_t>(sq)] != 0; }
+    // Whether goal g's turn has come: every goal that must fill before it holds a box in box_.
+    bool InTurn(std::size_t g) const
+    {
+        for (const std::int32_t first : board_.FillBefore(g)) {
+            if (!HasBox(board_.Goals()[static_cast<std::size_t>(first)]))
+                return false;
+        }
+        return true;
+    }
     bool Frozen(std::int32_t sq, bool& offGoal) { return freeze_.Frozen(sq, offGoal); }
     bool Strands(std::int32_t sq) { return freeze_.Strands(sq); }
     // When a corral must be opened and every way in is open to the player now, only those pushes
@@ -460,13 +469,7 @@ std::int64_t Search::EarlyFills(const Square* boxes)
         const std::int32_t g = board_.GoalIndex(boxes[i]);
         if (g < 0)
             continue;
-        bool early = false;
-        for (const std::int32_t first : board_.FillBefore(static_cast<std::size_t>(g))) {
-            if (!HasBox(board_.Goals()[static_cast<std::size_t>(first)])) {
-                early = true;
-                break;
-            }
-        }
+        const bool early = !InTurn(static_cast<std::size_t>(g));
         if (early)
             count += board_.InGoalRoom(static_cast<std::size_t>(g)) ? kEarlyRoomFillCost : kEarlyFillCost;
         packed += !early;
@@ -719,13 +722,7 @@ bool Search::WayRound(std::int32_t start, std::int32_t& goal)
     }
     const auto ready = [&](std::int32_t sq) {
         const std::int32_t g = b.GoalIndex(sq);
-        if (g < 0 || HasBox(sq))
-            return false;
-        for (const std::int32_t firstGoal : b.FillBefore(static_cast<std::size_t>(g))) {
-            if (!HasBox(b.Goals()[static_cast<std::size_t>(firstGoal)]))
-                return false;
-        }
-        return true;
+        return g >= 0 && !HasBox(sq) && InTurn(static_cast<std::size_t>(g));
     };
     roundQueue_.clear();
     box_[static_cast<std::size_t>(start)] = 0;
@@ -783,10 +780,7 @@ bool Search::Deliver(std::uint32_t id, const Node& parent, const std::vector<Squ
         const std::int32_t sq = b.Goals()[g];
         if (HasBox(sq) || b.Distance(g, start, side) >= best)
             continue;
-        bool turn = true;
-        for (const std::int32_t first : b.FillBefore(g))
-            turn = turn && HasBox(b.Goals()[static_cast<std::size_t>(first)]);
-        if (turn) {
+        if (InTurn(g)) {
             best = b.Distance(g, start, side);
             target = g;
         }
