@@ -230,4 +230,18 @@ bool CorralProver::Prove()
     return true;
 }
 
+void BorderAndBeside(const SolverBoard& board, const std::vector<std::uint8_t>& box,
+                     const std::vector<std::int32_t>& border, std::vector<std::int32_t>& kept)
+{
+    kept.assign(border.begin(), border.end());
+    for (const std::int32_t sq : border) {
+        for (int d = 0; d < 4; ++d) {
+            const std::int32_t y = sq + board.Delta(d);
+            if (box[static_cast<std::size_t>(y)] && std::find(kept.begin(), kept.end(), y) == kept.end())
+                kept.push_back(y);
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+}
+
 } // namespace solver

@@ -34,19 +34,21 @@ private:
 };
 
 // Proves corrals lost. A corral is a part of the floor the player cannot reach, fenced by boxes (its border).
-// With every other box taken away the player only gains room, so when even then no sequence of pushes brings
-// the border boxes onto goals, the real position is lost too. Answers are kept, keyed by the whole question.
+// With the other boxes taken away the player only gains room, so when even then no sequence of pushes brings
+// the boxes kept onto goals, the real position is lost too. Boxes beside the border may be kept as well, as they
+// can hold a border box fast. Answers are kept, keyed by the whole question.
 class CorralProver {
 public:
     // Each question may look at this many positions before giving up; few, as it runs for many positions.
     static constexpr std::size_t kPositionLimit = 64;
-    static constexpr std::size_t kMaxBoxes = 12;
+    // Most boxes a question may keep: a border with the boxes beside it.
+    static constexpr std::size_t kMaxBoxes = 16;
 
     explicit CorralProver(const SolverBoard& board);
 
-    // True when the boxes (the corral's border, in square order) can never all reach goals with the player
-    // starting on square player, nor let the player into the corral, whose squares are areaSquares.
-    // False when they can, or when the answer is not known within the limit.
+    // True when the boxes (the corral's border, and any others the caller keeps, in square order) can never
+    // all reach goals with the player starting on square player, nor let the player into the corral, whose
+    // squares are areaSquares. False when they can, or when the answer is not known within the limit.
     bool Lost(const std::vector<std::int32_t>& boxes, std::int32_t player, const std::vector<std::int32_t>& areaSquares);
 
     std::size_t Bytes() const;
@@ -80,5 +82,10 @@ private:
     std::size_t answerCount_ = 0;
     std::vector<std::uint16_t> answerKeys_;
 };
+
+// The boxes a corral is put to the prover with: its border (marked in box, like every other box) and the boxes
+// beside the border, in square order, into kept.
+void BorderAndBeside(const SolverBoard& board, const std::vector<std::uint8_t>& box,
+                     const std::vector<std::int32_t>& border, std::vector<std::int32_t>& kept);
 
 } // namespace solver

@@ -157,7 +157,7 @@ private:
     bool Strands(std::int32_t sq) { return freeze_.Strands(sq); }
     // When a corral must be opened and every way in is open to the player now, only those pushes
     // need trying (the others can wait until after one of them). Narrows reach_ accordingly. False when
-    // such a corral can never be opened: the position is lost.
+    // some corral that must be opened never can be: the position is lost.
     bool RestrictToCorral(const Square* boxes, std::int32_t player);
     // Push distances to every goal of a box on sq with the player in part `side` of sq, kForbidden where none leads.
     void CostRow(std::int64_t* row, std::int32_t sq, std::uint8_t side) const;
@@ -239,6 +239,7 @@ private:
     std::uint32_t areaLabel_ = 0;
     std::vector<std::int32_t> areaSquares_;
     std::vector<std::int32_t> borderBoxes_;
+    std::vector<std::int32_t> proveBoxes_;
     std::vector<std::uint8_t> corralPush_, bestPush_;
     std::vector<std::int32_t> boxIndex_; // square -> index in the expanded position's box list
     Assignment assignment_;
@@ -426,14 +427,17 @@ bool Search::RestrictToCorral(const Square* boxes, std::int32_t player)
                     ++count;
                 }
             }
+            // No border box can ever move, yet the corral has to change: lost.
+            if (inward && count == 0 && ready)
+                return false;
+            // Any corral may be lost, whichever way its border boxes can go (only one whose pushes all lead in
+            // narrows the pushes worth trying). A box beside the border can hold a border box fast, so it is
+            // kept in the question too.
+            BorderAndBeside(board_, box_, borderBoxes_, proveBoxes_);
+            if (prover_.Lost(proveBoxes_, player, areaSquares_))
+                return false;
             if (!inward)
                 continue;
-            // No border box can ever move, yet the corral has to change: lost.
-            if (count == 0 && ready)
-                return false;
-            std::sort(borderBoxes_.begin(), borderBoxes_.end());
-            if (prover_.Lost(borderBoxes_, player, areaSquares_))
-                return false;
             if (ready && count < best) {
                 best = count;
                 bestPush_.swap(corralPush_);

@@ -164,12 +164,38 @@ TEST(CorralProver, ProvesALostCorralAndLeavesOneThatOpens)
     EXPECT_EQ(solver::Solve(opens.map).verdict, solver::Verdict::Solved);
 }
 
-// Random small boards: whenever the prover calls a corral lost, an exhaustive search finds no solution.
+// The question the search asks of a corral: its border and the boxes beside it.
+std::vector<std::int32_t> BorderAndBeside(const Board& b, const Corral& corral)
+{
+    std::vector<std::int32_t> kept;
+    solver::BorderAndBeside(b.board, b.box, corral.border, kept);
+    return kept;
+}
+
+TEST(CorralProver, ABoxBesideTheBorderCanHoldTheCorralShut)
+{
+    // The corner square top right is the corral. Asked with its border alone, the lower box goes left and lets
+    // the player in; the box beside both border boxes holds them fast, and with it the corral never opens.
+    Board b({"########", "#.  + ##", "#P  ++ #", "#      #", "# +    #", "# ...  #", "########"});
+    ASSERT_TRUE(b.ready);
+    const std::vector<Corral> corrals = Corrals(b);
+    ASSERT_EQ(corrals.size(), 1u);
+    ASSERT_EQ(corrals[0].border.size(), 2u);
+    solver::CorralProver prover(b.board);
+    EXPECT_FALSE(prover.Lost(corrals[0].border, b.board.Player(), corrals[0].area));
+    const std::vector<std::int32_t> beside = BorderAndBeside(b, corrals[0]);
+    EXPECT_EQ(beside.size(), 3u);
+    EXPECT_TRUE(prover.Lost(beside, b.board.Player(), corrals[0].area));
+}
+
+// Random small boards: whenever the prover calls a corral lost, asked with its border alone or with the boxes
+// beside it too, an exhaustive search finds no solution.
 TEST(CorralProver, CallsCorralsLostOnlyWhenNoSolutionExists)
 {
     std::mt19937 random(4242);
     int corrals = 0;
     int lost = 0;
+    int lostOnlyWithBeside = 0;
     for (int tried = 0; tried < 300;) {
         const int width = 4 + static_cast<int>(random() % 3), height = 4 + static_cast<int>(random() % 3);
         const int boxes = 2 + static_cast<int>(random() % 3);
@@ -181,7 +207,10 @@ TEST(CorralProver, CallsCorralsLostOnlyWhenNoSolutionExists)
         solver::CorralProver prover(b.board);
         for (const Corral& corral : Corrals(b)) {
             ++corrals;
-            if (!prover.Lost(corral.border, b.board.Player(), corral.area))
+            const bool border = prover.Lost(corral.border, b.board.Player(), corral.area);
+            const bool beside = prover.Lost(BorderAndBeside(b, corral), b.board.Player(), corral.area);
+            lostOnlyWithBeside += beside && !border ? 1 : 0;
+            if (!border && !beside)
                 continue;
             ++lost;
             EXPECT_FALSE(ExhaustivelySolvable(b.map)) << ShowRows(rows);
@@ -189,6 +218,7 @@ TEST(CorralProver, CallsCorralsLostOnlyWhenNoSolutionExists)
     }
     EXPECT_GT(corrals, 50);
     EXPECT_GT(lost, 5); // the rule does cut
+    EXPECT_GT(lostOnlyWithBeside, 0); // and the boxes beside the border add to it
 }
 
 } // namespace

@@ -144,6 +144,30 @@ TEST(SolverAnswers, DeliverABoxRoundTheBoxesInItsWay)
     EXPECT_LT(result.explored, 100u);
 }
 
+TEST(SolverPruning, ACorralHeldShutByABoxBesideItsBorderIsLostAtOnce)
+{
+    // Top right, the corner square is closed to the player. The two boxes that fence it can each go only into it
+    // (a dead corner) or be pushed from inside it, or, the lower one, sideways, where a third box stands beside
+    // both; that box is held fast by the other two. None of the three can ever move, though the loose box below
+    // could still be pushed about: the start is dropped as soon as it is looked at.
+    CMapData lost;
+    ASSERT_TRUE(BuildRows(lost, {"########", "#.  + ##", "#P  ++ #", "#      #", "# +    #", "# ...  #", "########"}));
+    ASSERT_FALSE(ExhaustivelySolvable(lost));
+    const solver::Result cut = solver::Solve(lost);
+    EXPECT_EQ(cut.verdict, solver::Verdict::Unsolvable);
+    EXPECT_EQ(cut.explored, 1u);
+
+    // With the third box a row further down, the lower box can be pushed left, the player gets in behind the
+    // upper one and pushes it along to the goal top left.
+    CMapData opens;
+    ASSERT_TRUE(BuildRows(opens, {"########", "#.  + ##", "#P   + #", "#   +  #", "# +    #", "# ...  #", "########"}));
+    ASSERT_TRUE(ExhaustivelySolvable(opens));
+    const solver::Result answer = solver::Solve(opens);
+    ASSERT_EQ(answer.verdict, solver::Verdict::Solved);
+    std::string why;
+    EXPECT_TRUE(ReplaySolution(opens, answer.moves, why)) << why;
+}
+
 TEST(SolverAnswers, LeaveTheBoardUntouched)
 {
     CMapData map;
