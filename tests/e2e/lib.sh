@@ -67,6 +67,10 @@ e2e_start_xvfb() {
   export DISPLAY=":$n"
   export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  # There is no session bus here. Without an address libdbus (asked by the sound library) forks to start one,
+  # and under the address sanitizer that child can hang for ever on a lock another thread held, and the sound
+  # with it. An address that refuses at once leaves the program without a bus, as on a machine with none.
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/no-session-bus"
   e2e_log "Xvfb on $DISPLAY"
 }
 
