@@ -83,8 +83,8 @@ private:
     std::vector<std::uint16_t> answerKeys_;
 };
 
-// The boxes a corral is put to the prover with: its border (marked in box, like every other box) and the boxes
-// beside the border, in square order, into kept.
+// Writes into kept, in square order, the boxes a corral is put to the prover with: its border and the boxes
+// beside the border. box marks every box on the board.
 void BorderAndBeside(const SolverBoard& board, const std::vector<std::uint8_t>& box,
                      const std::vector<std::int32_t>& border, std::vector<std::int32_t>& kept);
 
